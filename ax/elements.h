@@ -1,0 +1,42 @@
+// Application and focused elements, and coaxing lazily built trees into view.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <unordered_set>
+
+#include "platform/platform.h"
+
+namespace mh::ax {
+
+inline constexpr float kAppTimeoutSeconds = 0.45f;
+
+// The value as an element, or an empty handle.
+platform::AxElement asAXUIElement(const platform::AxValue& value);
+platform::AxElement makeAppElement(platform::Platform& p, platform::Pid pid,
+                                   float timeout = kAppTimeoutSeconds);
+platform::AxElement appElement(platform::Platform& p, platform::Pid pid);
+void wakeAXTree(platform::Platform& p, const platform::AxElement& app);
+// Empty handle when there is none.
+platform::AxElement focusedElement(platform::Platform& p, platform::Pid pid);
+platform::AxElement focusedElement(platform::Platform& p);
+bool enableEnhancedAX(platform::Platform& p, platform::Pid pid);
+
+struct SelectionElement {
+  std::string text;
+  platform::AxElement element;
+};
+std::optional<SelectionElement> selectionElement(platform::Platform& p, platform::Pid pid,
+                                                 int pollMs);
+
+// Once-per-process coaxing steps; they only grow. Main thread only.
+struct AxPidSets {
+  std::unordered_set<platform::Pid> manualAxEnabled;
+  std::unordered_set<platform::Pid> chromiumPids;
+  std::unordered_set<platform::Pid> axWokenPids;
+  std::unordered_set<platform::Pid> enhancedAxEnabled;
+};
+AxPidSets& axPidSets();
+void resetAxPidSets();
+
+}  // namespace mh::ax

@@ -1,0 +1,26 @@
+// The selection pinned by the last GETPIN, read by RECT and SETSEL.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "platform/platform.h"
+
+namespace mh::ax {
+
+struct PinnedSelection {
+  platform::AxElement pinnedElement;
+  std::optional<platform::Range> pinnedRange;
+  std::string pinnedText;
+  platform::Pid pinnedPid = 0;
+  std::optional<int64_t> pinnedWordStart;
+  std::optional<platform::Range> selectedWordRange;
+};
+
+// Main thread only.
+PinnedSelection& pinned();
+void pinSelection(const platform::AxElement& element, platform::Range range,
+                  const std::string& text, platform::Pid pid);
+void clearPinnedSelection();
+
+}  // namespace mh::ax

@@ -1,0 +1,42 @@
+#include "channel/base64.h"
+
+#include <sodium.h>
+
+#include "text/unicode.h"
+
+namespace mh::channel {
+
+std::string b64encode(std::string_view text) {
+  if (text.empty()) return {};
+  const size_t size = sodium_base64_encoded_len(text.size(), sodium_base64_VARIANT_ORIGINAL);
+  std::string out(size, '\0');
+  sodium_bin2base64(out.data(), out.size(), reinterpret_cast<const unsigned char*>(text.data()),
+                    text.size(), sodium_base64_VARIANT_ORIGINAL);
+  out.resize(size - 1);  // drop the terminator
+  return out;
+}
+
+bool b64decodeBytes(std::string_view encoded, std::string* bytes) {
+  bytes->clear();
+  if (encoded.empty()) return true;
+  if (encoded.size() % 4 != 0) return false;
+  std::string out(encoded.size() / 4 * 3, '\0');
+  size_t length = 0;
+  const char* end = nullptr;
+  if (sodium_base642bin(reinterpret_cast<unsigned char*>(out.data()), out.size(), encoded.data(),
+                        encoded.size(), nullptr, &length, &end,
+                        sodium_base64_VARIANT_ORIGINAL) != 0)
+    return false;
+  if (end != encoded.data() + encoded.size()) return false;
+  out.resize(length);
+  *bytes = std::move(out);
+  return true;
+}
+
+std::string b64decode(std::string_view encoded) {
+  std::string bytes;
+  if (!b64decodeBytes(encoded, &bytes) || !text::isValidUtf8(bytes)) return {};
+  return bytes;
+}
+
+}  // namespace mh::channel

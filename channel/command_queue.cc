@@ -1,0 +1,151 @@
+#include "channel/command_queue.h"
+
+#include <sys/types.h>
+
+#include <cstdlib>
+
+#include "channel/line_protocol.h"
+#include "channel/output.h"
+#include "text/unicode.h"
+
+namespace mh::channel {
+
+namespace {
+
+bool isPollVerb(const std::string& verb) { return verb == "PEEK" || verb == "RECT"; }
+
+// Moves every poll out of the queue, keeping the order of the rest.
+std::vector<QueuedCommand> takePolls(std::deque<QueuedCommand>& queue) {
+  std::vector<QueuedCommand> polls;
+  for (auto it = queue.begin(); it != queue.end();) {
+    if (it->isPoll) {
+      polls.push_back(std::move(*it));
+      it = queue.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  return polls;
+}
+
+void requestDrain(ChannelState& s) {
+  s.mainRunLoop->perform(drainQueue);
+  s.mainRunLoop->wakeUp();
+}
+
+}  // namespace
+
+ChannelState& channelState() {
+  static auto* s = new ChannelState;  // never destroyed: the reader may outlive main
+  return *s;
+}
+
+void resetChannelState(platform::RunLoop* mainRunLoop,
+                       std::function<void(const QueuedCommand&)> dispatch,
+                       std::function<void(int)> exit) {
+  auto& s = channelState();
+  std::lock_guard lock(s.queueLock);
+  s.commandQueue.clear();
+  s.drainScheduled = false;
+  s.mainRunLoop = mainRunLoop;
+  s.dispatch = std::move(dispatch);
+  s.exit = std::move(exit);
+}
+
+void emitSkippedPoll(const QueuedCommand& command) {
+  const std::string id = command.parts.empty() ? "0" : command.parts.back();
+  if (command.verb == "PEEK") {
+    respond("OK", id, {"", "", "", "0", "", "0"});
+  } else if (command.verb == "RECT") {
+    respond("RC", id, {"", "0"});
+  }
+}
+
+void scheduleMainDrain() { requestDrain(channelState()); }
+
+bool intakeLine(std::string_view rawLine) {
+  auto& s = channelState();
+  const std::string line = text::sanitizeUtf8(rawLine);
+  std::vector<std::string> parts = tokenize(line);
+  if (parts[0].empty()) return true;
+  std::string verb = verbOf(parts[0]);
+
+  if (verb == "EXIT") {
+    bool drain = false;
+    {
+      std::lock_guard lock(s.queueLock);
+      takePolls(s.commandQueue);  // never answered
+      s.commandQueue.push_back({"EXIT", std::move(parts), false});
+      drain = !s.drainScheduled;
+      s.drainScheduled = true;
+    }
+    if (drain) requestDrain(s);
+    return false;
+  }
+
+  const bool isPoll = isPollVerb(verb);
+  QueuedCommand command{std::move(verb), std::move(parts), isPoll};
+  std::vector<QueuedCommand> dropped;
+  bool droppedNew = false;
+  bool drain = false;
+  {
+    std::unique_lock lock(s.queueLock);
+    if (!isPoll)
+      s.queueSpace.wait(lock, [&] { return s.commandQueue.size() < kMaxQueuedCommands; });
+    dropped = takePolls(s.commandQueue);
+    if (isPoll && !s.commandQueue.empty()) {
+      droppedNew = true;
+    } else {
+      s.commandQueue.push_back(std::move(command));
+      if (!s.drainScheduled) {
+        s.drainScheduled = true;
+        drain = true;
+      }
+    }
+  }
+  for (const auto& poll : dropped) emitSkippedPoll(poll);
+  if (droppedNew) {
+    emitSkippedPoll(command);
+  } else if (drain) {
+    requestDrain(s);
+  }
+  return true;
+}
+
+void runStdinReader(std::FILE* input) {
+  char* buffer = nullptr;
+  size_t capacity = 0;
+  while (true) {
+    const ssize_t read = getline(&buffer, &capacity, input);
+    if (read < 0) {
+      std::free(buffer);
+      channelState().exit(0);
+      return;
+    }
+    std::string_view line(buffer, static_cast<size_t>(read));
+    if (!line.empty() && line.back() == '\n') {
+      line.remove_suffix(1);
+      if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    }
+    if (!intakeLine(line)) {
+      std::free(buffer);
+      return;
+    }
+  }
+}
+
+void drainQueue() {
+  auto& s = channelState();
+  std::unique_lock lock(s.queueLock);
+  while (!s.commandQueue.empty()) {
+    QueuedCommand command = std::move(s.commandQueue.front());
+    s.commandQueue.pop_front();
+    s.queueSpace.notify_one();
+    lock.unlock();
+    s.dispatch(command);
+    lock.lock();
+  }
+  s.drainScheduled = false;
+}
+
+}  // namespace mh::channel

@@ -1,0 +1,23 @@
+// The request line: tokens, verbs, number and process-id tokens.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/types.h"
+
+namespace mh::channel {
+
+// Cuts at every U+0020 only; nothing is trimmed, empty tokens are kept.
+std::vector<std::string> tokenize(std::string_view line);
+// Full Unicode upper-casing.
+std::string verbOf(std::string_view token);
+// Optional sign, one or more ASCII digits, within int64; anything else is 0.
+int64_t parseNumberToken(std::string_view token);
+// Same form within int32; absent when malformed or out of range.
+std::optional<platform::Pid> parsePidToken(std::string_view token);
+
+}  // namespace mh::channel

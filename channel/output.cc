@@ -1,0 +1,86 @@
+#include "channel/output.h"
+
+#include <cstdio>
+#include <mutex>
+
+#include "platform/process.h"
+
+namespace mh::channel {
+
+namespace {
+
+struct OutputState {
+  std::mutex outputLock;
+  OutputSink sink;  // empty: stdout
+};
+
+OutputState& state() {
+  static auto* s = new OutputState;  // never destroyed: used until _exit
+  return *s;
+}
+
+void appendField(std::string& line, std::string_view field) {
+  for (char c : field) line.push_back(c == ';' || c == '\r' || c == '\n' ? ' ' : c);
+}
+
+template <typename Fields>
+std::string buildLine(std::string_view tag, std::string_view id, const Fields& fields) {
+  std::string line;
+  line.reserve(tag.size() + id.size() + 2 + 16 * fields.size());
+  line.append(tag).push_back(':');
+  line.append(id).push_back(';');
+  bool first = true;
+  for (std::string_view field : fields) {
+    if (!first) line.push_back(';');
+    first = false;
+    appendField(line, field);
+  }
+  return line;
+}
+
+}  // namespace
+
+void emit(std::string_view line) {
+  auto& s = state();
+  std::lock_guard lock(s.outputLock);
+  if (s.sink) {
+    std::string withLf(line);
+    withLf.push_back('\n');
+    s.sink(withLf);
+    return;
+  }
+  std::fwrite(line.data(), 1, line.size(), stdout);
+  std::fputc('\n', stdout);
+  std::fflush(stdout);
+}
+
+std::string responseLine(std::string_view tag, std::string_view id,
+                         std::initializer_list<std::string_view> fields) {
+  return buildLine(tag, id, fields);
+}
+
+void respond(std::string_view tag, std::string_view id, const std::vector<std::string>& fields) {
+  emit(buildLine(tag, id, fields));
+}
+
+void respond(std::string_view tag, std::string_view id,
+             std::initializer_list<std::string_view> fields) {
+  emit(buildLine(tag, id, fields));
+}
+
+void exitAfterOutput(int status) {
+  auto& s = state();
+  s.outputLock.lock();  // held until the end: no line can start or be cut
+  std::fflush(stdout);
+  platform::exitProcessNow(status);
+}
+
+void setOutputSinkForTesting(OutputSink sink) {
+  auto& s = state();
+  std::lock_guard lock(s.outputLock);
+  s.sink = std::move(sink);
+}
+
+void resetOutputSink() { setOutputSinkForTesting(nullptr); }
+
+}  // namespace mh::channel

@@ -1,0 +1,14 @@
+// REPLACEWORD: replace the word before the caret of a target application.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/platform.h"
+
+namespace mh::commands {
+
+void handleReplaceWord(platform::Platform& p, const std::string& id, int64_t count,
+                       const std::string& encodedText, const std::string& pidText);
+
+}  // namespace mh::commands

@@ -1,0 +1,13 @@
+// SETSEL: replace the selection of a target application.
+#pragma once
+
+#include <string>
+
+#include "platform/platform.h"
+
+namespace mh::commands {
+
+void handleSetSel(platform::Platform& p, const std::string& id, const std::string& encodedText,
+                  const std::string& pidText);
+
+}  // namespace mh::commands

@@ -1,0 +1,20 @@
+// Reading a selection through a synthetic copy, with the user's pasteboard
+// saved and put back around it.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace mh::input {
+
+using PasteboardSnapshot = std::vector<platform::PasteboardItem>;
+
+std::optional<std::string> readSelectionViaClipboard(platform::Platform& p);
+bool userHoldsShortcutModifier(platform::Platform& p);
+PasteboardSnapshot snapshotPasteboard(platform::Platform& p);
+void restorePasteboard(platform::Platform& p, const PasteboardSnapshot& snapshot);
+
+}  // namespace mh::input

@@ -1,0 +1,15 @@
+// Writing into Word: replace the selection, or the word before the caret.
+#pragma once
+
+#include <string_view>
+
+#include "platform/platform.h"
+
+namespace mh::office {
+
+bool replaceWordSelection(platform::Platform& p, std::string_view encodedText,
+                          platform::Pid pid);
+bool replaceWordCurrentWord(platform::Platform& p, int64_t length, std::string_view encodedText,
+                            platform::Pid pid);
+
+}  // namespace mh::office

@@ -1,0 +1,19 @@
+// Word's selection read and range selection through Apple Events.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "platform/platform.h"
+
+namespace mh::office {
+
+struct WordSelection {
+  std::string text;
+  int64_t start = 0;
+};
+
+std::optional<WordSelection> wordSelection(platform::Platform& p, platform::Pid pid);
+bool selectWordRange(platform::Platform& p, platform::Range range);
+
+}  // namespace mh::office

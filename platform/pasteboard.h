@@ -1,0 +1,33 @@
+// The general pasteboard: items with typed raw data, change count, plain-text
+// read, clear and write. Interface and value types only.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace mh::platform {
+
+inline constexpr const char* kPasteboardTypeString = "public.utf8-plain-text";
+
+// Ordered (type, raw bytes) pairs of one item. Bytes may hold anything.
+using PasteboardItem = std::vector<std::pair<std::string, std::string>>;
+
+class Pasteboard {
+ public:
+  virtual ~Pasteboard() = default;
+  virtual int64_t changeCount() = 0;
+  // Types of each item, in order. Absent when the call gives nothing.
+  virtual std::optional<std::vector<std::vector<std::string>>> itemTypes() = 0;
+  // Absent when that item has no readable data for the type (or is gone).
+  virtual std::optional<std::string> dataForType(size_t item, const std::string& type) = 0;
+  // The plain text of the first item that has one.
+  virtual std::optional<std::string> plainText() = 0;
+  // Returns the new change count.
+  virtual int64_t clearContents() = 0;
+  virtual bool writeItems(const std::vector<PasteboardItem>& items) = 0;
+};
+
+}  // namespace mh::platform

@@ -1,0 +1,7 @@
+#!/usr/bin/env bash
+# Builds the helper and runs it on the example desktop. Type commands on
+# stdin (for example "FG 1"), one per line; EXIT or end of input ends it.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/build.sh build -DCMAKE_BUILD_TYPE=RelWithDebInfo >&2
+exec build/mac-helper

@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# The whole test suite: a normal build, then the same suite under
+# AddressSanitizer with UndefinedBehaviorSanitizer, then under ThreadSanitizer.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+jobs=$(nproc)
+
+run_suite() {
+  local dir=$1
+  shift
+  scripts/build.sh "$dir" "$@"
+  ctest --test-dir "$dir" --output-on-failure -j"$jobs" --timeout 300
+}
+
+echo "== sanitizers: address,undefined" >&2
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  run_suite build-asan -DCMAKE_BUILD_TYPE=Debug -DMH_SANITIZE=address,undefined
+echo "== sanitizers: thread" >&2
+TSAN_OPTIONS=halt_on_error=1 run_suite build-tsan -DCMAKE_BUILD_TYPE=Debug -DMH_SANITIZE=thread
+echo "== plain build" >&2
+run_suite build -DCMAKE_BUILD_TYPE=RelWithDebInfo
