@@ -1,7 +1,154 @@
-// Placeholder until the text commands land: GET answers nothing yet.
 #include "commands/get.h"
+
+#include "apps/app_info.h"
+#include "apps/foreground.h"
+#include "ax/elements.h"
+#include "ax/pinned_selection.h"
+#include "ax/text_queries.h"
+#include "channel/base64.h"
+#include "channel/output.h"
+#include "input/clipboard_read.h"
+#include "office/word_selection.h"
+#include "text/coordinates.h"
+#include "text/unicode.h"
+#include "webarea/web_area_selection.h"
+
 namespace mh::commands {
-void handleGet(platform::Platform&, const std::string&, bool, bool) {}
-void respondSelection(platform::Platform&, const std::string&, const std::string&,
-                      const platform::AxElement&, const std::string&, platform::Pid, bool, bool) {}
+
+namespace {
+
+using channel::b64encode;
+
+bool isChromiumPid(platform::Pid pid) { return ax::axPidSets().chromiumPids.count(pid) > 0; }
+
+bool isVisualStudioCode(platform::Platform& p, platform::Pid pid) {
+  const std::string bundle = text::toLower(apps::getAppInfo(p, pid).bundleId);
+  return bundle == "com.microsoft.vscode" || bundle == "com.microsoft.vscodeinsiders";
+}
+
+}  // namespace
+
+void respondSelection(platform::Platform& p, const std::string& id, const std::string& text,
+                      const platform::AxElement& element, const std::string& token,
+                      platform::Pid pid, bool shouldPin, bool includeBounds) {
+  std::string x, y;
+  std::optional<platform::Range> range;
+  if (shouldPin || includeBounds) range = ax::selectedRange(p, element);
+  if (includeBounds && range) {
+    // A caret or a single character is measured as one character.
+    if (auto bounds =
+            ax::boundsForRange(p, element, range->location, std::max<int64_t>(range->length, 1))) {
+      x = text::formatCoordinate(bounds->minX());
+      y = text::formatCoordinate(bounds->maxY());
+    }
+  }
+  if (shouldPin && range && range->length > 0) ax::pinSelection(element, *range, text, pid);
+  channel::respond("OK", id, {b64encode(text), x, y, "1", token, std::to_string(pid), "1"});
+}
+
+void handleGet(platform::Platform& p, const std::string& id, bool allowClipboard, bool shouldPin) {
+  const bool thorough = allowClipboard || shouldPin;
+  const auto [token, pid] = apps::frontApp(p);
+  const std::string pidText = std::to_string(pid);
+  const auto emptyFocus = [&] {
+    channel::respond("OK", id, {"", "", "", "1", token, pidText, "1", ""});
+  };
+
+  // Chromium-family browsers are read by the host itself.
+  if (apps::browserTokens().count(token)) {
+    channel::respond("OK", id,
+                     {"", "", "", "0", token, pidText, "1", apps::frontWindowBounds(p, pid)});
+    return;
+  }
+  if (shouldPin) ax::clearPinnedSelection();
+
+  if (thorough) {
+    if (auto word = office::wordSelection(p, pid)) {
+      if (shouldPin && !word->text.empty()) {
+        auto& pin = ax::pinned();
+        pin.pinnedText = word->text;
+        pin.pinnedPid = pid;
+        pin.pinnedWordStart = word->start;
+      }
+      channel::respond("OK", id,
+                       {b64encode(word->text), "", "", "1", token, pidText, "1",
+                        apps::frontWindowBounds(p, pid)});
+      return;
+    }
+  }
+
+  bool sawEmptyFocus = false;
+  if (const platform::AxElement focused = ax::focusedElement(p, pid)) {
+    const ax::StringAttr selected = ax::copyStringAttr(p, focused, "AXSelectedText");
+    if (selected.error == platform::kAxSuccess) {
+      const std::string text = selected.value.value_or("");
+      if (!text.empty() && !isChromiumPid(pid)) {
+        respondSelection(p, id, text, focused, token, pid, shouldPin, thorough);
+        return;
+      }
+      // Outlook and OneNote keep their selection outside the focused element.
+      if (!isChromiumPid(pid) && !apps::isOutlook(p, pid) && !apps::isOneNote(p, pid)) {
+        if (!thorough) {
+          emptyFocus();
+          return;
+        }
+        sawEmptyFocus = true;
+      }
+    }
+  }
+
+  if (auto web = webarea::webAreaSelection(p, pid, thorough)) {
+    std::string x, y;
+    if (thorough && web->rect) {
+      x = text::formatCoordinate(web->rect->minX());
+      y = text::formatCoordinate(web->rect->maxY());
+    }
+    if (shouldPin) {
+      ax::pinSelection(web->element, {web->startIndex.value_or(0), text::utf16Length(web->text)},
+                       web->text, pid);
+    }
+    channel::respond("OK", id, {b64encode(web->text), x, y, "1", token, pidText, "1"});
+    return;
+  }
+  if (sawEmptyFocus) {
+    emptyFocus();
+    return;
+  }
+
+  if (!isChromiumPid(pid)) {
+    const bool justEnabled = ax::enableEnhancedAX(p, pid);
+    if (thorough) {
+      if (auto selection = ax::selectionElement(p, pid, justEnabled ? 500 : 0)) {
+        respondSelection(p, id, selection->text, selection->element, token, pid, shouldPin, true);
+        return;
+      }
+    }
+  }
+  // Read again: the reads above may have found the application Chromium-like.
+  if (thorough && isChromiumPid(pid)) {
+    if (auto chromium = webarea::chromiumSelection(p, pid, 600)) {
+      if (shouldPin) {
+        const auto range = ax::selectedRange(p, chromium->element);
+        if (range && range->length > 0)
+          ax::pinSelection(chromium->element, *range, chromium->text, pid);
+      }
+      channel::respond("OK", id, {b64encode(chromium->text), "", "", "1", token, pidText, "1"});
+      return;
+    }
+  }
+
+  // These editors copy the whole line when nothing is selected.
+  if (isVisualStudioCode(p, pid)) {
+    emptyFocus();
+    return;
+  }
+  if (allowClipboard) {
+    if (auto copied = input::readSelectionViaClipboard(p)) {
+      channel::respond("OK", id, {b64encode(*copied), "", "", "1", token, pidText, "0"});
+      return;
+    }
+  }
+  channel::respond("OK", id, {"", "", "", "0", token, pidText});
+}
+
 }  // namespace mh::commands
