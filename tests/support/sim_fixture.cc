@@ -7,6 +7,7 @@
 #include "channel/output.h"
 #include "input/synthetic_keys.h"
 #include "office/script_cache.h"
+#include "tracker/typed_word_tracker.h"
 
 namespace mh::testing {
 
@@ -16,6 +17,7 @@ void resetLogicState() {
   ax::clearPinnedSelection();
   office::resetScriptCache();
   input::resetSyntheticEventSource();
+  tracker::TypedWordTracker::shared().resetForTesting();
 }
 
 SimTest::SimTest() : desktop_(std::make_unique<sim::Desktop>()) {
