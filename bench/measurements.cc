@@ -1,0 +1,144 @@
+#include "bench/measurements.h"
+
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <memory>
+#include <stdexcept>
+#include <thread>
+
+#include "bench/child_process.h"
+
+namespace mh::bench {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kAnswerTimeoutMs = 10'000;
+constexpr int kValgrindTimeoutMs = 300'000;
+
+double secondsSince(Clock::time_point start) {
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+std::unique_ptr<ChildProcess> startReady(const Subject& subject, int timeoutMs) {
+  auto child = std::make_unique<ChildProcess>(subject.argv);
+  if (!child->waitForLineStarting("READY", timeoutMs))
+    throw std::runtime_error(subject.name + ": no READY line");
+  return child;
+}
+
+void roundTrip(ChildProcess& child, const std::string& name, const std::string& line) {
+  if (!child.write(line) || !child.readLine(kAnswerTimeoutMs))
+    throw std::runtime_error(name + ": no answer to " + line);
+}
+
+void endWithExit(ChildProcess& child) {
+  child.write("EXIT\n");
+  child.closeInput();
+}
+
+}  // namespace
+
+RoundTrips measureRoundTrips(const std::vector<Subject>& subjects, std::string (*line)(uint64_t),
+                             int reps, int perRep) {
+  std::vector<std::unique_ptr<ChildProcess>> children;
+  for (const auto& s : subjects) children.push_back(startReady(s, kAnswerTimeoutMs));
+  // Warm caches, lazily loaded data and the scheduler's view of each process.
+  for (size_t i = 0; i < subjects.size(); ++i)
+    for (int k = 0; k < perRep; ++k) roundTrip(*children[i], subjects[i].name, line(k) + "\n");
+
+  RoundTrips result;
+  uint64_t request = 1'000'000;
+  for (int rep = 0; rep < reps; ++rep) {
+    for (size_t turn = 0; turn < subjects.size(); ++turn) {
+      const size_t i = (turn + static_cast<size_t>(rep)) % subjects.size();
+      std::vector<double> latencies;
+      latencies.reserve(static_cast<size_t>(perRep));
+      for (int k = 0; k < perRep; ++k) {
+        const std::string request_line = line(request++) + "\n";
+        const auto start = Clock::now();
+        roundTrip(*children[i], subjects[i].name, request_line);
+        latencies.push_back(secondsSince(start) * 1e6);
+      }
+      result[subjects[i].name].push_back(std::move(latencies));
+    }
+  }
+  for (auto& child : children) {
+    endWithExit(*child);
+    child->wait(kAnswerTimeoutMs);
+  }
+  return result;
+}
+
+std::string floodInput(std::string (*line)(uint64_t), uint64_t lines) {
+  std::string input;
+  input.reserve(lines * 12);
+  for (uint64_t i = 0; i < lines; ++i) input.append(line(i)).push_back('\n');
+  return input;
+}
+
+FloodResult measureFlood(const Subject& subject, const std::string& input, uint64_t lines) {
+  FloodResult result;
+  auto child = startReady(subject, kAnswerTimeoutMs);
+  for (int k = 0; k < 100; ++k) roundTrip(*child, subject.name, "FG " + std::to_string(k) + "\n");
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  result.idleRssKiB = child->rssKiB();
+
+  const auto start = Clock::now();
+  std::thread writer([&] { child->write(input); });
+  const bool complete = child->skipLines(lines, kAnswerTimeoutMs);
+  result.seconds = secondsSince(start);
+  writer.join();
+  if (!complete) throw std::runtime_error(subject.name + ": flood answers missing");
+  result.peakRssKiB = child->peakRssKiB();
+  endWithExit(*child);
+  result.exitStatus = child->wait(kAnswerTimeoutMs);
+  return result;
+}
+
+double measureStartup(const Subject& subject) {
+  const auto start = Clock::now();
+  auto child = startReady(subject, kAnswerTimeoutMs);
+  const double seconds = secondsSince(start);
+  child->closeInput();
+  child->wait(kAnswerTimeoutMs);
+  return seconds;
+}
+
+int64_t countInstructions(const Subject& subject, std::string (*line)(uint64_t), int commands) {
+  char path[] = "/tmp/mh-callgrind-XXXXXX";
+  const int fd = mkstemp(path);
+  if (fd < 0) return -1;
+  close(fd);
+  std::vector<std::string> argv = {"valgrind", "--tool=callgrind", "--quiet",
+                                   std::string("--callgrind-out-file=") + path};
+  argv.insert(argv.end(), subject.argv.begin(), subject.argv.end());
+  int64_t total = -1;
+  try {
+    auto child = startReady({subject.name, argv}, kValgrindTimeoutMs);
+    for (int k = 0; k < commands; ++k) {
+      if (!child->write(line(static_cast<uint64_t>(k)) + "\n") ||
+          !child->readLine(kValgrindTimeoutMs))
+        throw std::runtime_error(subject.name + ": no answer under callgrind");
+    }
+    endWithExit(*child);
+    if (child->wait(kValgrindTimeoutMs) == 0) {
+      std::ifstream out(path);
+      std::string row;
+      while (std::getline(out, row)) {
+        if (row.rfind("totals: ", 0) == 0 || row.rfind("summary: ", 0) == 0)
+          total = std::stoll(row.substr(row.find(' ') + 1));
+      }
+    }
+  } catch (...) {
+    unlink(path);
+    throw;
+  }
+  unlink(path);
+  return total;
+}
+
+}  // namespace mh::bench
