@@ -1,21 +1,77 @@
-// Placeholder until the applications subsystem lands.
 #include "apps/app_info.h"
+
+#include <string_view>
+
+#include "apps/app_classification.h"
+#include "apps/front_app.h"
+#include "text/unicode.h"
+
 namespace mh::apps {
-std::optional<std::string> browserToken(const std::optional<std::string>&) { return std::nullopt; }
+
+namespace {
+
+struct BrowserRow {
+  std::string_view bundleId;  // lower-cased
+  std::string_view token;
+};
+
+constexpr BrowserRow kBrowsers[] = {
+    {"com.google.chrome", "chrome"},          {"com.google.chrome.canary", "chrome"},
+    {"com.google.chrome.beta", "chrome"},     {"com.microsoft.edgemac", "msedge"},
+    {"com.microsoft.edgemac.beta", "msedge"}, {"com.microsoft.edgemac.dev", "msedge"},
+    {"com.brave.browser", "brave"},           {"com.brave.browser.beta", "brave"},
+    {"com.brave.browser.nightly", "brave"},   {"com.operasoftware.opera", "opera"},
+    {"com.operasoftware.operanext", "opera"}, {"com.vivaldi.vivaldi", "vivaldi"},
+    {"org.chromium.chromium", "chromium"},    {"company.thebrowser.browser", "arc"},
+};
+
+}  // namespace
+
+std::optional<std::string> browserToken(const std::optional<std::string>& bundleId) {
+  if (!bundleId) return std::nullopt;
+  const std::string lowered = text::toLower(*bundleId);
+  for (const auto& row : kBrowsers)
+    if (row.bundleId == lowered) return std::string(row.token);
+  return std::nullopt;
+}
+
 const std::unordered_set<std::string>& browserTokens() {
-  static const std::unordered_set<std::string> tokens;
-  return tokens;
+  static const auto* tokens = new std::unordered_set<std::string>{
+      "chrome", "msedge", "brave", "opera", "vivaldi", "chromium", "arc"};
+  return *tokens;
 }
-CachedAppInfo getAppInfo(platform::Platform&, platform::Pid) { return {}; }
-FrontApp frontApp(platform::Platform&) { return {}; }
-bool isOutlook(platform::Platform&, platform::Pid) { return false; }
-bool isPowerPoint(platform::Platform&, platform::Pid) { return false; }
-bool isWord(platform::Platform&, platform::Pid) { return false; }
-bool isOneNote(platform::Platform&, platform::Pid) { return false; }
-bool isIWork(platform::Platform&, platform::Pid) { return false; }
+
+CachedAppInfo getAppInfo(platform::Platform& p, platform::Pid pid) {
+  if (pid <= 0) return {};
+  auto& cache = appInfoCache();
+  if (auto hit = cache.find(pid); hit != cache.end()) return hit->second;
+  if (cache.size() > kAppInfoCacheLimit) cache.clear();
+  const auto app = p.workspace.runningApplication(pid);
+  if (!app) return {};
+  CachedAppInfo info = classifyApp(app->bundleId, app->localizedName);
+  cache.emplace(pid, info);
+  return info;
+}
+
+FrontApp frontApp(platform::Platform& p) {
+  const auto pid = frontmostPid(p);
+  if (!pid) return {};
+  return {getAppInfo(p, *pid).token, *pid};
+}
+
+bool isOutlook(platform::Platform& p, platform::Pid pid) { return getAppInfo(p, pid).isOutlook; }
+bool isPowerPoint(platform::Platform& p, platform::Pid pid) {
+  return getAppInfo(p, pid).isPowerPoint;
+}
+bool isWord(platform::Platform& p, platform::Pid pid) { return getAppInfo(p, pid).isWord; }
+bool isOneNote(platform::Platform& p, platform::Pid pid) { return getAppInfo(p, pid).isOneNote; }
+bool isIWork(platform::Platform& p, platform::Pid pid) { return getAppInfo(p, pid).isIWork; }
+
 std::unordered_map<platform::Pid, CachedAppInfo>& appInfoCache() {
-  static std::unordered_map<platform::Pid, CachedAppInfo> cache;
-  return cache;
+  static auto* cache = new std::unordered_map<platform::Pid, CachedAppInfo>;
+  return *cache;
 }
+
 void resetAppInfoCache() { appInfoCache().clear(); }
+
 }  // namespace mh::apps

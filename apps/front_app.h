@@ -3,14 +3,14 @@
 
 #include <optional>
 
+#include "apps/window_list.h"
 #include "platform/platform.h"
 
 namespace mh::apps {
 
 inline constexpr float kSystemWideTimeoutSeconds = 0.35f;
-inline constexpr uint32_t kFrontWindowListOptions =
-    platform::kWindowListOnScreenOnly | platform::kWindowListExcludeDesktopElements;
 
+// Main thread only. Never the helper, the host, or a pid below 1.
 std::optional<platform::Pid> frontmostPid(platform::Platform& p);
 bool isAppActive(platform::Platform& p, platform::Pid pid);
 
