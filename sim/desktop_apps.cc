@@ -1,13 +1,63 @@
 // Running applications and the window server of the simulated desktop.
+#include <algorithm>
+#include <sstream>
+
+#include "sim/app_activation.h"
 #include "sim/desktop.h"
 
 namespace mh::sim {
 
-std::optional<std::vector<platform::WindowEntry>> Desktop::copyWindowList(uint32_t, uint32_t) {
+namespace {
+
+// Hidden and terminated applications have no window on screen.
+bool isOnScreen(const AppsModel& apps, const platform::WindowEntry& w) {
+  const auto* owner = std::get_if<int64_t>(&w.ownerPid);
+  if (!w.isDictionary || !owner) return true;
+  auto it = apps.apps.find(static_cast<platform::Pid>(*owner));
+  if (it == apps.apps.end() || it->second.pid != *owner) return true;
+  return !it->second.hidden && !it->second.terminated;
+}
+
+std::string describeNumber(const platform::WindowNumber& n) {
+  struct {
+    std::string operator()(std::monostate) const { return "missing"; }
+    std::string operator()(int64_t v) const { return std::to_string(v); }
+    std::string operator()(double v) const {
+      std::ostringstream out;
+      out << "real " << v;
+      return out.str();
+    }
+    std::string operator()(const std::string& v) const { return "text \"" + v + "\""; }
+  } visitor;
+  return std::visit(visitor, n);
+}
+
+std::string describeWindow(const platform::WindowEntry& w) {
+  if (!w.isDictionary) return "not a dictionary";
+  std::ostringstream out;
+  out << "layer " << describeNumber(w.layer) << ", owner " << describeNumber(w.ownerPid)
+      << ", bounds ";
+  if (w.bounds) {
+    out << w.bounds->x << "," << w.bounds->y << " " << w.bounds->width << "x" << w.bounds->height;
+  } else {
+    out << "missing";
+  }
+  return out.str();
+}
+
+}  // namespace
+
+std::optional<std::vector<platform::WindowEntry>> Desktop::copyWindowList(uint32_t options,
+                                                                          uint32_t) {
   std::lock_guard lock(mutex);
   runDueActions();
   if (!model.apps.windowListAvailable) return std::nullopt;
-  return model.apps.windows;
+  std::vector<platform::WindowEntry> list;
+  for (const auto& w : model.apps.windows) {
+    if ((options & platform::kWindowListOnScreenOnly) && !isOnScreen(model.apps, w)) continue;
+    list.push_back(w);
+  }
+  return list;
 }
 
 std::optional<platform::RunningApplication> Desktop::runningApplication(platform::Pid pid) {
@@ -16,9 +66,9 @@ std::optional<platform::RunningApplication> Desktop::runningApplication(platform
   auto it = model.apps.apps.find(pid);
   if (it == model.apps.apps.end()) return std::nullopt;
   const SimApp& app = it->second;
-  return platform::RunningApplication{app.pid,    app.bundleId,  app.localizedName,
-                                      !app.terminated && model.apps.activePid == pid,
-                                      app.hidden, app.terminated};
+  return platform::RunningApplication{
+      app.pid,    app.bundleId,  app.localizedName, !app.terminated && model.apps.activePid == pid,
+      app.hidden, app.terminated};
 }
 
 bool Desktop::unhide(platform::Pid pid) {
@@ -33,24 +83,31 @@ bool Desktop::unhide(platform::Pid pid) {
 bool Desktop::activate(platform::Pid pid, uint32_t) {
   std::lock_guard lock(mutex);
   runDueActions();
-  auto it = model.apps.apps.find(pid);
-  if (it == model.apps.apps.end() || it->second.terminated) return false;
-  if (it->second.activation != Activation::kOnRequest) return false;
-  model.apps.activePid = pid;
-  return true;
+  return requestActivation(*this, pid, ActivationPath::kWorkspace);
 }
 
-platform::Pid Desktop::ownPid() { return model.apps.helperPid; }
-platform::Pid Desktop::parentPid() { return model.apps.hostPid; }
+platform::Pid Desktop::ownPid() {
+  std::lock_guard lock(mutex);
+  return model.apps.helperPid;
+}
+
+platform::Pid Desktop::parentPid() {
+  std::lock_guard lock(mutex);
+  return model.apps.hostPid;
+}
 
 std::string describeApps(const Model& model) {
-  std::string out = "applications:\n";
-  for (const auto& [pid, app] : model.apps.apps) {
+  const AppsModel& apps = model.apps;
+  std::string out = "helper pid " + std::to_string(apps.helperPid) + ", host pid " +
+                    std::to_string(apps.hostPid) + "\napplications:\n";
+  for (const auto& [pid, app] : apps.apps) {
     out += "  " + std::to_string(pid) + " " + app.bundleId.value_or("(no bundle id)") + " \"" +
-           app.localizedName.value_or("") + "\"" + (model.apps.activePid == pid ? " active" : "") +
+           app.localizedName.value_or("") + "\"" + (apps.activePid == pid ? " active" : "") +
            (app.hidden ? " hidden" : "") + (app.terminated ? " terminated" : "") + "\n";
   }
-  out += "windows: " + std::to_string(model.apps.windows.size()) + "\n";
+  if (!apps.windowListAvailable) return out + "windows: no window list\n";
+  out += "windows, front to back:\n";
+  for (const auto& w : apps.windows) out += "  " + describeWindow(w) + "\n";
   return out;
 }
 

@@ -27,6 +27,8 @@ struct SimApp {
   bool hidden = false;
   bool terminated = false;
   Activation activation = Activation::kOnRequest;
+  // A request it honours takes effect this long after it was made.
+  double activationDelaySeconds = 0;
 };
 
 struct AppsModel {
@@ -34,9 +36,32 @@ struct AppsModel {
   platform::Pid hostPid = 4241;    // its parent, the host application
   std::map<platform::Pid, SimApp> apps;
   platform::Pid activePid = 0;  // 0: no application is active
-  // Front to back, as the window server reports on-screen windows.
+  // Front to back, as the window server reports on-screen windows. Windows of
+  // hidden or terminated applications stay here but are not on screen.
   std::vector<platform::WindowEntry> windows;
   bool windowListAvailable = true;
 };
+
+inline SimApp runningApp(platform::Pid pid, std::optional<std::string> bundleId = std::nullopt,
+                         std::optional<std::string> localizedName = std::nullopt) {
+  SimApp app;
+  app.pid = pid;
+  app.bundleId = std::move(bundleId);
+  app.localizedName = std::move(localizedName);
+  return app;
+}
+
+// A well-formed window dictionary.
+inline platform::WindowEntry windowEntry(platform::Pid owner, platform::Rect bounds,
+                                         int64_t layer = 0) {
+  return platform::WindowEntry{true, layer, int64_t{owner}, bounds};
+}
+
+// An entry of some other type than a dictionary.
+inline platform::WindowEntry nonDictionaryEntry() {
+  platform::WindowEntry entry;
+  entry.isDictionary = false;
+  return entry;
+}
 
 }  // namespace mh::sim
