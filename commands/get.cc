@@ -48,7 +48,11 @@ void respondSelection(platform::Platform& p, const std::string& id, const std::s
 
 void handleGet(platform::Platform& p, const std::string& id, bool allowClipboard, bool shouldPin) {
   const bool thorough = allowClipboard || shouldPin;
-  const auto [token, pid] = apps::frontApp(p);
+  // Named, not a structured binding: clang 14 (the fuzz build) cannot capture
+  // those in lambdas.
+  const apps::FrontApp front = apps::frontApp(p);
+  const std::string& token = front.token;
+  const platform::Pid pid = front.pid;
   const std::string pidText = std::to_string(pid);
   const auto emptyFocus = [&] {
     channel::respond("OK", id, {"", "", "", "1", token, pidText, "1", ""});

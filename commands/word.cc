@@ -73,7 +73,11 @@ std::optional<std::string> textBeforeCaret(platform::Platform& p,
 
 void handleWord(platform::Platform& p, const std::string& id, bool allowSingleTrailingSpace) {
   const bool prev = allowSingleTrailingSpace;
-  const auto [token, pid] = apps::frontApp(p);
+  // Named, not a structured binding: clang 14 (the fuzz build) cannot capture
+  // those in lambdas.
+  const apps::FrontApp front = apps::frontApp(p);
+  const std::string& token = front.token;
+  const platform::Pid pid = front.pid;
   const WordAnswer answer(id, token, pid);
 
   const auto adapterChain = [&](std::optional<platform::Rect> caretRect) {
