@@ -1,8 +1,69 @@
-// Placeholder until the clipboard reader lands.
 #include "input/clipboard_read.h"
+
+#include "input/activation.h"
+#include "input/synthetic_keys.h"
+#include "text/unicode.h"
+#include "tracker/typed_word_tracker.h"
+
 namespace mh::input {
-std::optional<std::string> readSelectionViaClipboard(platform::Platform&) { return std::nullopt; }
-bool userHoldsShortcutModifier(platform::Platform&) { return false; }
-PasteboardSnapshot snapshotPasteboard(platform::Platform&) { return {}; }
-void restorePasteboard(platform::Platform&, const PasteboardSnapshot&) {}
+
+namespace {
+
+constexpr int kCopyPolls = 100;
+constexpr int64_t kCopyPollMicros = 5000;
+
+}  // namespace
+
+bool userHoldsShortcutModifier(platform::Platform& p) {
+  return (p.events.flagsState() & (platform::kFlagCommand | platform::kFlagControl)) != 0;
+}
+
+PasteboardSnapshot snapshotPasteboard(platform::Platform& p) {
+  PasteboardSnapshot snapshot;
+  const auto items = p.pasteboard.itemTypes();
+  if (!items) return snapshot;
+  for (size_t i = 0; i < items->size(); ++i) {
+    auto& entry = snapshot.emplace_back();
+    for (const auto& type : (*items)[i])
+      if (auto data = p.pasteboard.dataForType(i, type)) entry.emplace_back(type, std::move(*data));
+  }
+  return snapshot;
+}
+
+void restorePasteboard(platform::Platform& p, const PasteboardSnapshot& snapshot) {
+  p.pasteboard.clearContents();
+  if (!snapshot.empty()) p.pasteboard.writeItems(snapshot);
+}
+
+std::optional<std::string> readSelectionViaClipboard(platform::Platform& p) {
+  if (userHoldsShortcutModifier(p)) return std::nullopt;
+  const PasteboardSnapshot snapshot = snapshotPasteboard(p);
+  const int64_t before = p.pasteboard.changeCount();
+  const double startedAt = p.clock.uptime();
+
+  waitForAltShiftRelease(p);
+  sendCommandKey(p, kVK_C);
+
+  int64_t after = before;
+  std::optional<std::string> text;
+  for (int i = 0; i < kCopyPolls; ++i) {
+    p.clock.sleepMicros(kCopyPollMicros);
+    if (p.pasteboard.changeCount() != before) {
+      after = p.pasteboard.changeCount();
+      text = p.pasteboard.plainText();
+      if (text) text = text::sanitizeUtf8(*text);  // a string read never holds bad UTF-8
+      break;
+    }
+  }
+
+  // The user's own copy, or anyone else's write, wins over our restore.
+  const double physicalCopyAt = tracker::TypedWordTracker::shared().lastPhysicalCopyAt();
+  const bool leaveIt = after == before || p.pasteboard.changeCount() != after ||
+                       physicalCopyAt >= startedAt || userHoldsShortcutModifier(p);
+  if (!leaveIt) restorePasteboard(p, snapshot);
+
+  if (text && !text->empty()) return text;
+  return std::nullopt;
+}
+
 }  // namespace mh::input

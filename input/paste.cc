@@ -1,5 +1,32 @@
-// Placeholder until PASTEPID lands: answers nothing yet.
 #include "input/paste.h"
+
+#include "channel/line_protocol.h"
+#include "channel/output.h"
+#include "input/activation.h"
+#include "input/synthetic_keys.h"
+
 namespace mh::input {
-void handlePastePid(platform::Platform&, const std::string&, const std::string&) {}
+
+namespace {
+
+constexpr int64_t kBeforePasteMicros = 60'000;
+constexpr int64_t kAfterPasteMicros = 500'000;
+
+}  // namespace
+
+void handlePastePid(platform::Platform& p, const std::string& id, const std::string& pidText) {
+  const auto pid = channel::parsePidToken(pidText);
+  if (!pid || *pid <= 0 || !activateTarget(p, *pid)) {
+    channel::respond("OK", id, {"activation-failed"});
+    return;
+  }
+  waitForAltShiftRelease(p);
+  p.clock.sleepMicros(kBeforePasteMicros);
+  sendCommandKey(p, kVK_V);
+  // The target reads the pasteboard after the keys arrive; answering later
+  // keeps the host from changing the pasteboard under it.
+  p.clock.sleepMicros(kAfterPasteMicros);
+  channel::respond("OK", id, {"dispatched"});
+}
+
 }  // namespace mh::input

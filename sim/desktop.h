@@ -17,6 +17,7 @@
 #include "sim/model_input.h"
 #include "sim/model_office.h"
 #include "sim/queue_run_loop.h"
+#include "sim/tap_hub.h"
 
 namespace mh::sim {
 
@@ -59,6 +60,12 @@ class Desktop final : public platform::Accessibility,
   void scheduleAt(double uptime, std::function<void(Desktop&)> action);
   void scheduleAfter(double seconds, std::function<void(Desktop&)> action);
   void runDueActions();
+
+  // Listen-only taps handle events on their own threads. Waits (bounded,
+  // real time) until each has handled everything posted to it; every virtual
+  // clock advance does this too, as real time lets taps keep up.
+  bool waitForTapsIdle() { return taps_.waitIdle(); }
+  TapHub& taps() { return taps_; }
 
   // The whole state as text, for failing assertions and the control channel.
   std::string describe();
@@ -130,6 +137,7 @@ class Desktop final : public platform::Accessibility,
   std::vector<Scheduled> scheduled_;
   uint64_t scheduledOrder_ = 0;
   bool runningDue_ = false;
+  TapHub taps_;  // last: shut down first, before the model they may read
 };
 
 // Per-domain parts of describe(), each beside its domain's implementation.
