@@ -1,0 +1,27 @@
+#include "sim/sim_command_line.h"
+
+namespace mh::sim {
+
+std::variant<SimCommandLine, std::string> parseSimCommandLine(
+    const std::vector<std::string>& args) {
+  SimCommandLine line;
+  bool optionsEnded = false;
+  for (const std::string& arg : args) {
+    if (!optionsEnded && arg == "--") {
+      optionsEnded = true;
+    } else if (!optionsEnded && arg == "--virtual-time") {
+      line.virtualTime = true;
+    } else if (!optionsEnded && (arg == "--help" || arg == "-h")) {
+      line.help = true;
+    } else if (!optionsEnded && arg.size() > 1 && arg[0] == '-') {
+      return "unknown option " + arg;
+    } else if (line.scenarioPath) {
+      return "only one scenario file, not " + *line.scenarioPath + " and " + arg;
+    } else {
+      line.scenarioPath = arg;
+    }
+  }
+  return line;
+}
+
+}  // namespace mh::sim
