@@ -41,9 +41,10 @@ class AppsLoader {
       const std::string at = "/permissions/" + key;
       if (key == "accessibility") {
         if (auto trusted = boolean(value, at)) model_.ax.trusted = *trusted;
-      } else if (auto access = listenAccess(value, at)) {
-        (key == "inputMonitoring" ? model_.input.listenAccess
-                                  : model_.input.listenAccessAfterRequest) = *access;
+      } else if (key == "inputMonitoring") {
+        if (auto access = listenAccess(value, at)) model_.input.listenAccess = *access;
+      } else if (key == "inputMonitoringAfterRequest") {
+        if (auto access = listenAccess(value, at)) model_.input.listenAccessAfterRequest = *access;
       }
     }
   }
