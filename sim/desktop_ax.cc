@@ -1,10 +1,41 @@
 // Accessibility of the simulated desktop: handles, trust, timeouts, and the
 // routing of reads and writes to the system-wide element or the trees.
+#include <cmath>
+#include <mutex>
+
+#include "sim/ax_tree_parts.h"
 #include "sim/desktop.h"
 #include "sim/desktop_ax_parts.h"
 #include "sim/sim_element.h"
 
 namespace mh::sim {
+
+namespace {
+
+using Lock = std::unique_lock<std::recursive_mutex>;
+
+// Checks trust and the handle, then runs the call on the system-wide element
+// or a tree. A slow application holds the caller for the messaging timeout,
+// with the desktop released meanwhile, and fails.
+template <typename SystemWide, typename Tree>
+platform::AxError route(Desktop& desktop, Lock& lock, const platform::AxElement& element,
+                        std::string_view name, SystemWide systemWide, Tree tree) {
+  desktop.runDueActions();
+  auto* ref = simRef(element);
+  if (!ref) return platform::kAxErrorInvalidElement;
+  if (!desktop.model.ax.trusted) return platform::kAxErrorApiDisabled;
+  if (ref->kind == SimElementRef::Kind::kSystemWide) return systemWide(*ref);
+  const TreeEntry entry = enterTree(desktop, *ref, name);
+  if (entry.slowSeconds) {
+    lock.unlock();
+    if (*entry.slowSeconds > 0) desktop.clock().sleepMicros(std::llround(*entry.slowSeconds * 1e6));
+    return entry.error;
+  }
+  if (entry.error != platform::kAxSuccess) return entry.error;
+  return tree(*ref);
+}
+
+}  // namespace
 
 platform::AxElement makeElementHandle(SimElementRef::Kind kind, platform::Pid pid,
                                       ElementId element) {
@@ -32,7 +63,7 @@ platform::AxElement Desktop::createSystemWide() {
 platform::AxError Desktop::setMessagingTimeout(const platform::AxElement& element, float seconds) {
   std::lock_guard lock(mutex);
   auto* ref = simRef(element);
-  if (!ref || seconds < 0) return platform::kAxErrorIllegalArgument;
+  if (!ref || !(seconds >= 0)) return platform::kAxErrorIllegalArgument;
   if (ref->kind == SimElementRef::Kind::kSystemWide) {
     model.ax.defaultTimeoutSeconds = seconds;  // as the real service: a global default
   } else {
@@ -50,42 +81,37 @@ platform::AxError Desktop::getPid(const platform::AxElement& element, platform::
   return platform::kAxSuccess;
 }
 
-platform::AxError Desktop::copyAttribute(const platform::AxElement& element,
-                                         std::string_view name, platform::AxValue* value) {
-  std::lock_guard lock(mutex);
-  runDueActions();
+platform::AxError Desktop::copyAttribute(const platform::AxElement& element, std::string_view name,
+                                         platform::AxValue* value) {
+  Lock lock(mutex);
   *value = std::monostate{};
-  auto* ref = simRef(element);
-  if (!ref) return platform::kAxErrorInvalidElement;
-  if (!model.ax.trusted) return platform::kAxErrorApiDisabled;
-  if (ref->kind == SimElementRef::Kind::kSystemWide)
-    return systemWideAttribute(*this, *ref, name, value);
-  return treeAttribute(*this, *ref, name, value);
+  return route(
+      *this, lock, element, name,
+      [&](SimElementRef& ref) { return systemWideAttribute(*this, ref, name, value); },
+      [&](SimElementRef& ref) { return treeAttribute(*this, ref, name, value); });
 }
 
 platform::AxError Desktop::copyParameterizedAttribute(const platform::AxElement& element,
                                                       std::string_view name,
                                                       const platform::AxValue& parameter,
                                                       platform::AxValue* value) {
-  std::lock_guard lock(mutex);
-  runDueActions();
+  Lock lock(mutex);
   *value = std::monostate{};
-  auto* ref = simRef(element);
-  if (!ref) return platform::kAxErrorInvalidElement;
-  if (!model.ax.trusted) return platform::kAxErrorApiDisabled;
-  if (ref->kind == SimElementRef::Kind::kSystemWide) return platform::kAxErrorAttributeUnsupported;
-  return treeParameterizedAttribute(*this, *ref, name, parameter, value);
+  return route(
+      *this, lock, element, name,
+      [](SimElementRef&) { return platform::kAxErrorAttributeUnsupported; },
+      [&](SimElementRef& ref) {
+        return treeParameterizedAttribute(*this, ref, name, parameter, value);
+      });
 }
 
 platform::AxError Desktop::setAttribute(const platform::AxElement& element, std::string_view name,
                                         const platform::AxValue& value) {
-  std::lock_guard lock(mutex);
-  runDueActions();
-  auto* ref = simRef(element);
-  if (!ref) return platform::kAxErrorInvalidElement;
-  if (!model.ax.trusted) return platform::kAxErrorApiDisabled;
-  if (ref->kind == SimElementRef::Kind::kSystemWide) return platform::kAxErrorAttributeUnsupported;
-  return treeSetAttribute(*this, *ref, name, value);
+  Lock lock(mutex);
+  return route(
+      *this, lock, element, name,
+      [](SimElementRef&) { return platform::kAxErrorAttributeUnsupported; },
+      [&](SimElementRef& ref) { return treeSetAttribute(*this, ref, name, value); });
 }
 
 }  // namespace mh::sim

@@ -1,5 +1,6 @@
 // The simulated accessibility trees: elements with roles, attributes, text
-// with a simple layout, and per-application behaviours.
+// with a simple layout, and per-application behaviours. See
+// docs/sim-accessibility.md for what each element answers.
 #pragma once
 
 #include <cstdint>
@@ -24,9 +25,9 @@ struct SimAttribute {
 };
 
 // Text laid out in lines: wrapped at `wrapColumns` UTF-16 units (0: never)
-// and broken after each line feed; every unit is a glyphWidth x lineHeight box
-// starting at origin (screen points; may be negative on a left or upper
-// display).
+// and broken after each line feed; every unit but a line feed is a
+// glyphWidth x lineHeight box, starting at origin (screen points; may be
+// negative on a left or upper display).
 struct SimTextLayout {
   platform::Point origin{100, 100};
   double glyphWidth = 8;
@@ -43,39 +44,58 @@ struct SimElement {
   // Explicit attributes; they win over what the element derives from its
   // text, role and tree (so a test can make any read fail or mistype).
   std::map<std::string, SimAttribute> attributes;
-  // Errors for parameterized attributes, by name.
-  std::map<std::string, platform::AxError> parameterizedErrors;
+  // Explicit parameterized attributes: the error, else the value, whatever
+  // the parameter.
+  std::map<std::string, SimAttribute> parameterized;
 
   // Text elements (fields, text areas, web areas) hold real text.
   bool hasText = false;
   std::u16string text;
   platform::Range selection;  // UTF-16 units
   SimTextLayout layout;
-  bool acceptsSelectedTextWrites = true;  // false: reports success, changes nothing
+  // Answers the text-marker attributes over its own text (web areas).
+  bool textMarkers = false;
+  bool acceptsSelectedTextWrites = true;   // false: reports success, changes nothing
   bool rejectsSelectedTextWrites = false;  // true: the set call fails
   bool rejectsSelectedRangeWrites = false;
   bool keepsSelectionAfterInsert = false;  // true: the inserted text stays selected
-  std::optional<platform::Rect> frame;
+  std::optional<platform::Rect> frame;     // text elements derive one when absent
+
+  // Every read, parameterized read and write that reached the element, by
+  // attribute name.
+  std::map<std::string, int64_t> accessCounts;
 };
+
+// A switch some applications need before they show their tree.
+enum class AxSwitch { kNone, kManualAccessibility, kEnhancedUserInterface };
 
 struct SimAppAx {
   ElementId applicationElement = kNoElement;
   ElementId focused = kNoElement;
   ElementId focusedWindow = kNoElement;
   std::vector<ElementId> windows;
-  bool lazyTree = false;   // focused element fails until the tree has been read
+  // The focused element fails until "AXWindows" or "AXChildren" has been
+  // read, and for treeBuildSeconds after that first read.
+  bool lazyTree = false;
+  double treeBuildSeconds = 0;
   bool treeRead = false;
+  double treeReadAt = 0;                    // uptime of the first read
   bool acceptsManualAccessibility = false;  // Chromium-like
   bool manualAccessibility = false;
   bool enhancedUserInterface = false;
+  // No windows and no focus until this switch is set, and for
+  // switchDelaySeconds after it.
+  AxSwitch hiddenUntil = AxSwitch::kNone;
+  double switchDelaySeconds = 0;
+  std::optional<double> switchedAt;
   bool slow = false;  // every call costs the messaging timeout and fails
 };
 
 // What the system-wide element reports as the focused application.
 struct FocusedApplication {
   enum class Kind { kFrontmost, kPid, kError, kNonElement };
-  Kind kind = Kind::kFrontmost;  // the active application's element
-  platform::Pid pid = 0;         // for kPid
+  Kind kind = Kind::kFrontmost;                         // the active application's element
+  platform::Pid pid = 0;                                // for kPid
   platform::AxError error = platform::kAxErrorNoValue;  // for kError
 };
 
@@ -86,6 +106,8 @@ struct AxModel {
   std::map<platform::Pid, SimAppAx> apps;
   FocusedApplication focusedApplication;
   ElementId nextId = 1;
+  // Calls that reached an application or element (not the system-wide one).
+  int64_t calls = 0;
 };
 
 }  // namespace mh::sim
