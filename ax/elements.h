@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <unordered_set>
+#include <vector>
 
 #include "platform/platform.h"
 
@@ -21,6 +22,12 @@ void wakeAXTree(platform::Platform& p, const platform::AxElement& app);
 platform::AxElement focusedElement(platform::Platform& p, platform::Pid pid);
 platform::AxElement focusedElement(platform::Platform& p);
 bool enableEnhancedAX(platform::Platform& p, platform::Pid pid);
+
+// Breadth-first walks: appends the value's elements when it is an element
+// list, up to `limit` queued in all (positions past the walk's bound are never
+// visited, so they are not kept).
+void appendElements(const platform::AxValue& list, size_t limit,
+                    std::vector<platform::AxElement>& queue);
 
 struct SelectionElement {
   std::string text;

@@ -1,10 +1,21 @@
-// Placeholder until the accessibility layer lands.
 #include "ax/pinned_selection.h"
+
 namespace mh::ax {
+
 PinnedSelection& pinned() {
   static PinnedSelection pin;
   return pin;
 }
-void pinSelection(const platform::AxElement&, platform::Range, const std::string&, platform::Pid) {}
+
+void pinSelection(const platform::AxElement& element, platform::Range range,
+                  const std::string& text, platform::Pid pid) {
+  PinnedSelection& pin = pinned();
+  pin.pinnedElement = element;  // takes a reference, releases the one held before
+  pin.pinnedRange = range;
+  pin.pinnedText = text;
+  pin.pinnedPid = pid;
+}
+
 void clearPinnedSelection() { pinned() = {}; }
+
 }  // namespace mh::ax
