@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "office/current_word_result.h"
+#include "office/office_numbers.h"
 #include "platform/platform.h"
 
 namespace mh::office {
@@ -16,6 +17,5 @@ std::optional<CurrentWordResult> wordCurrentWord(platform::Platform& p,
                                                  bool allowSingleTrailingSpace);
 // (left, bottom) in screen points.
 std::optional<std::pair<int64_t, int64_t>> wordCaretAnchor(platform::Platform& p);
-std::optional<double> asDouble(std::string_view text);
 
 }  // namespace mh::office

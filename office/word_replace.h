@@ -7,8 +7,7 @@
 
 namespace mh::office {
 
-bool replaceWordSelection(platform::Platform& p, std::string_view encodedText,
-                          platform::Pid pid);
+bool replaceWordSelection(platform::Platform& p, std::string_view encodedText, platform::Pid pid);
 bool replaceWordCurrentWord(platform::Platform& p, int64_t length, std::string_view encodedText,
                             platform::Pid pid);
 
