@@ -9,11 +9,16 @@ namespace mh::sim {
 
 namespace {
 
-// An unresponsive application holds the caller for the whole timeout.
+// An unresponsive application holds the caller for the whole timeout, with
+// the desktop released meanwhile so taps and scheduled actions go on.
 platform::AxError timedOut(Desktop& desktop, const SimElementRef& ref) {
   const float own = ref.timeout.load();
   const double seconds = own >= 0 ? own : desktop.model.ax.defaultTimeoutSeconds;
-  if (seconds > 0) desktop.clock().sleepMicros(std::llround(seconds * 1e6));
+  if (seconds > 0) {
+    desktop.mutex.unlock();  // held once by the accessibility call that routed here
+    desktop.clock().sleepMicros(std::llround(seconds * 1e6));
+    desktop.mutex.lock();
+  }
   return platform::kAxErrorCannotComplete;
 }
 
