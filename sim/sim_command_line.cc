@@ -6,8 +6,12 @@ std::variant<SimCommandLine, std::string> parseSimCommandLine(
     const std::vector<std::string>& args) {
   SimCommandLine line;
   bool optionsEnded = false;
-  for (const std::string& arg : args) {
-    if (!optionsEnded && arg == "--") {
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (!optionsEnded && arg == "--control") {
+      if (i + 1 == args.size()) return std::string("--control needs a socket path");
+      line.controlSocket = args[++i];
+    } else if (!optionsEnded && arg == "--") {
       optionsEnded = true;
     } else if (!optionsEnded && arg == "--virtual-time") {
       line.virtualTime = true;

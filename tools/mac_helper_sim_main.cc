@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "channel/startup.h"
+#include "sim/control_server.h"
 #include "sim/desktop.h"
 #include "sim/scenario.h"
 #include "sim/sim_command_line.h"
@@ -27,6 +28,16 @@ int main(int argc, char** argv) {
   if (line.scenarioPath) {
     if (auto message = mh::sim::loadScenarioFile(*desktop, *line.scenarioPath)) {
       std::fputs(message->c_str(), stderr);
+      return 2;
+    }
+  }
+  if (line.controlSocket) {
+    std::string problem;
+    // Serves until the process ends, like the desktop it acts on.
+    static auto* control =
+        mh::sim::ControlServer::start(*desktop, *line.controlSocket, &problem).release();
+    if (!control) {
+      std::fprintf(stderr, "mac-helper-sim: %s\n", problem.c_str());
       return 2;
     }
   }
