@@ -17,7 +17,7 @@ TEST(TrailingWord, CutsTheRunOfNonWhitespaceBeforeTheEnd) {
       {"hello wor", true, "wor"},
       {"hello ", false, std::nullopt},
       {"hello ", true, "hello"},
-      {"hello  ", true, std::nullopt},   // only one space is set aside
+      {"hello  ", true, std::nullopt},  // only one space is set aside
       {"hello  ", false, std::nullopt},
       {"hello\xC2\xA0", true, "hello"},  // no-break space
       {"hello\xC2\xA0", false, std::nullopt},
@@ -31,7 +31,9 @@ TEST(TrailingWord, CutsTheRunOfNonWhitespaceBeforeTheEnd) {
       {" \t\n", true, std::nullopt},
       {"nowhitespace", false, "nowhitespace"},
       {"line\r\nnext", false, "next"},
-      {"a\xE2\x80\xA8" "b", false, "b"},  // line separator
+      {"a\xE2\x80\xA8"
+       "b",
+       false, "b"},  // line separator
       {"x \xF0\x9F\x98\x80", false, "\xF0\x9F\x98\x80"},
   };
   for (const auto& c : cases)
@@ -41,7 +43,10 @@ TEST(TrailingWord, CutsTheRunOfNonWhitespaceBeforeTheEnd) {
 
 TEST(TrailingWord, KeepsAGraphemeClusterWhole) {
   // e followed by a combining acute accent: one character.
-  EXPECT_EQ(extractTrailingWord("caf" "e\xCC\x81"), "caf" "e\xCC\x81");
+  EXPECT_EQ(extractTrailingWord("caf"
+                                "e\xCC\x81"),
+            "caf"
+            "e\xCC\x81");
   // A space carrying a combining mark is not exactly a space: nothing is set aside.
   EXPECT_EQ(extractTrailingWord("word \xCC\x81", true), std::nullopt);
 }
