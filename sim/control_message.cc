@@ -135,8 +135,8 @@ platform::Pid ControlArgs::pid(const char* key) {
 const std::vector<ControlOp>& controlOps() {
   static const auto* ops = [] {
     auto* all = new std::vector<ControlOp>;
-    for (auto part :
-         {stateControlOps, appsControlOps, textControlOps, inputControlOps, pasteboardControlOps}) {
+    for (auto part : {stateControlOps, appsControlOps, textControlOps, inputControlOps,
+                      pasteboardControlOps, officeControlOps}) {
       auto some = part();
       all->insert(all->end(), some.begin(), some.end());
     }

@@ -18,6 +18,7 @@
 namespace mh::sim {
 
 class Desktop;
+struct Model;
 
 // Typed reads of a message's arguments. The first problem is kept; an
 // operation reads and checks everything it needs, and changes the desktop
@@ -76,6 +77,9 @@ std::vector<ControlOp> appsControlOps();        // control_ops_apps.cc
 std::vector<ControlOp> textControlOps();        // control_ops_text.cc
 std::vector<ControlOp> inputControlOps();       // control_ops_input.cc
 std::vector<ControlOp> pasteboardControlOps();  // control_ops_pasteboard.cc
+std::vector<ControlOp> officeControlOps();      // control_ops_office.cc
+// The Word documents and PowerPoint shapes, for "state".
+nlohmann::json officeStateJson(const Model& model);  // control_ops_office.cc
 
 // Every operation, by name.
 const std::vector<ControlOp>& controlOps();

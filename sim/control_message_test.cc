@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "sim/ax_builder.h"
+#include "sim/office_apps.h"
 #include "tests/support/sim_fixture.h"
 
 namespace mh::sim {
@@ -80,6 +81,7 @@ TEST_F(ControlMessageTest, MalformedMessagesAreRefusedClearlyAndChangeNothing) {
       {"{\"op\": \"app\", \"pid\": 501, \"slow\": \"yes\"}", "\"slow\": expected true or false"},
       {"{\"op\": \"app\", \"pid\": 501, \"activation\": \"sometimes\"}",
        "\"activation\": expected one of \"onRequest\""},
+      {"{\"op\": \"word\", \"pid\": 501, \"text\": \"x\"}", "is no Word"},
       {"{\"op\": \"advance\", \"seconds\": -1}", "\"seconds\": expected a number from 0"},
   };
   const json before = state();
@@ -158,12 +160,20 @@ TEST_F(ControlMessageTest, PasteboardItemsKeepTheirBytes) {
   EXPECT_EQ(state()["pasteboard"]["items"], json::array());
 }
 
-TEST_F(ControlMessageTest, AppBehaviours) {
+TEST_F(ControlMessageTest, AppBehavioursAndOfficeDocuments) {
   ASSERT_EQ(send({{"op", "app"}, {"pid", 501}, {"slow", true}, {"activation", "never"}})["ok"],
             true);
   const json app = state()["apps"][0];
   EXPECT_EQ(app["slow"], true);
   EXPECT_EQ(app["activation"], "never");
+
+  addWord(model(), 601);
+  json reply = send({{"op", "word"}, {"pid", 601}, {"text", "Dear cat"}, {"selection", {5, 8}}});
+  ASSERT_EQ(reply["ok"], true) << reply;
+  EXPECT_EQ(state()["office"]["word"][0]["document"]["selection"], json::array({5, 8}));
+  addPowerPoint(model(), 602);
+  reply = send({{"op", "powerpoint"}, {"pid", 602}, {"text", "Title"}});
+  EXPECT_EQ(reply["caret"], 6) << "after the last character";
 }
 
 TEST_F(ControlMessageTest, AdvanceMovesVirtualTimeAndRunsWhatFellDue) {

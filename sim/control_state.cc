@@ -106,6 +106,7 @@ void state(Desktop& d, ControlArgs&, json& reply) {
   reply["apps"] = appsJson(m);
   reply["windows"] = windowsJson(m);
   reply["texts"] = textsJson(m);
+  reply["office"] = officeStateJson(m);
   reply["pasteboard"] = pasteboardJson(m);
   reply["user"] = userJson(m);
   reply["events"] = eventsJson(m);
