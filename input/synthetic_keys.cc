@@ -1,5 +1,7 @@
 #include "input/synthetic_keys.h"
 
+#include <unicode/utf16.h>
+
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -81,7 +83,14 @@ void typeUnicode(platform::Platform& p, std::string_view text) {
     const char16_t unit = units[i];
     if (unit != u'\r' && unit != u'\n') {
       chunk.push_back(unit);
-      if (chunk.size() == kChunkUnits) flushChunk(p, chunk);
+      if (chunk.size() < kChunkUnits) continue;
+      // A pair split across two key events reaches the application as two
+      // lone surrogates; its lead waits for the next chunk instead.
+      const bool pairContinues =
+          U16_IS_LEAD(unit) && i + 1 < units.size() && U16_IS_TRAIL(units[i + 1]);
+      if (pairContinues) chunk.pop_back();
+      flushChunk(p, chunk);
+      if (pairContinues) chunk.push_back(unit);
       continue;
     }
     if (unit == u'\r' && i + 1 < units.size() && units[i + 1] == u'\n') ++i;

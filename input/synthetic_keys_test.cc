@@ -92,12 +92,11 @@ TEST_F(SyntheticKeysTest, ThousandUnitsTakeFiftyPressesAndAHundredMilliseconds) 
   EXPECT_NEAR(p().clock.uptime() - start, 0.1, 1e-9);
 }
 
-TEST_F(SyntheticKeysTest, ChunksEndStrictlyByCountEvenInsideASurrogatePair) {
-  typeUnicode(p(), std::string(19, 'a') + "😀");
-  const auto events = posted();
-  ASSERT_EQ(events.size(), 4u);
-  EXPECT_EQ(events[0].unicode.size(), 20u);
-  EXPECT_EQ(events[2].unicode, std::u16string(1, u"😀"[1]));
+TEST_F(SyntheticKeysTest, ChunksNeverSplitASurrogatePair) {
+  const std::string a19(19, 'a');
+  typeUnicode(p(), a19 + "😀" + std::string(18, 'b') + "😀");
+  EXPECT_EQ(pressesOf(posted()),
+            (std::vector<std::string>{"[" + a19 + "]", "[😀" + std::string(18, 'b') + "]", "[😀]"}));
 }
 
 TEST_F(SyntheticKeysTest, TypedTextLandsInTheFocusedEditorOverItsSelection) {
