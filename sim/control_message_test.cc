@@ -19,6 +19,7 @@ class ControlMessageTest : public testing::SimTest {
     AxBuilder ax(desktop());
     field_ = ax.app(501).window("Doc").textArea("hello world").select(6, 5).focus().id();
     other_ = ax.app(502).window("Notes").textField("note").focus().id();
+    model().ax.elements.at(other_).name = "note";
     model().apps.activePid = 501;
   }
 
@@ -61,6 +62,9 @@ TEST_F(ControlMessageTest, MalformedMessagesAreRefusedClearlyAndChangeNothing) {
       {"{\"op\": \"select\", \"selection\": \"all\"}", "expected [location, length]"},
       {"{\"op\": \"select\"}", "\"selection\" is missing"},
       {"{\"op\": \"select\", \"element\": 999, \"selection\": [0, 0]}", "no element 999"},
+      {"{\"op\": \"select\", \"element\": \"nope\", \"selection\": [0, 0]}",
+       "no element is named \"nope\""},
+      {"{\"op\": \"focus\"}", "\"element\" is missing"},
       {"{\"op\": \"setText\", \"element\": 1, \"pid\": 501, \"text\": \"x\"}", "not both"},
       {"{\"op\": \"setText\", \"text\": \"abc\", \"selection\": [2, 5]}", "within the 3"},
       {"{\"op\": \"setText\", \"text\": 5}", "\"text\": expected a string"},
@@ -119,7 +123,7 @@ TEST_F(ControlMessageTest, TextAndSelectionAreSetAndReadBackInUtf16Units) {
 
   send({{"op", "setText"}, {"pid", 502}, {"text", "x"}, {"selection", {0, 1}}});
   EXPECT_EQ(textOf(other_)["selection"], json::array({0, 1}));
-  EXPECT_EQ(send({{"op", "focus"}, {"element", other_}})["pid"], 502);
+  EXPECT_EQ(send({{"op", "focus"}, {"element", "note"}})["pid"], 502);
   EXPECT_EQ(textOf(other_)["focused"], true);
 }
 

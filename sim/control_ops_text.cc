@@ -10,10 +10,21 @@ using nlohmann::json;
 
 namespace {
 
-// The element named by "element", else the focused element of "pid", else
+// "element": an element's number, or the name the scenario gave it.
+std::optional<ElementId> elementOf(Desktop& d, ControlArgs& args) {
+  const nlohmann::json* ref = args.find("element");
+  if (!ref || !ref->is_string()) return args.optionalInteger("element", 1, INT64_MAX);
+  const std::string name = ref->get<std::string>();
+  for (const auto& [id, e] : d.model.ax.elements)
+    if (!name.empty() && e.name == name) return id;
+  args.fail("no element is named \"" + name + "\"");
+  return std::nullopt;
+}
+
+// The element given as "element", else the focused element of "pid", else
 // the focused element of the application in front.
 SimElement* targetElement(Desktop& d, ControlArgs& args) {
-  const auto id = args.optionalInteger("element", 1, INT64_MAX);
+  const auto id = elementOf(d, args);
   const auto pid = args.optionalPid();
   if (!args.ok()) return nullptr;
   if (id && pid) {
@@ -96,7 +107,8 @@ void select(Desktop& d, ControlArgs& args, json& reply) {
 }
 
 void focus(Desktop& d, ControlArgs& args, json& reply) {
-  const int64_t id = args.integer("element", 1, INT64_MAX);
+  if (!args.has("element")) args.fail("\"element\" is missing");
+  const ElementId id = elementOf(d, args).value_or(kNoElement);
   if (!args.ok()) return;
   const auto it = d.model.ax.elements.find(id);
   if (it == d.model.ax.elements.end()) {

@@ -63,6 +63,7 @@ json textsJson(const Model& model) {
     if (!e.hasText) continue;
     const auto app = model.ax.apps.find(e.pid);
     texts.push_back({{"element", id},
+                     {"name", e.name.empty() ? json(nullptr) : json(e.name)},
                      {"pid", e.pid},
                      {"role", e.role},
                      {"text", replyText(e.text)},

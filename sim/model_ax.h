@@ -39,6 +39,7 @@ struct SimElement {
   ElementId id = kNoElement;
   platform::Pid pid = 0;
   std::string role;
+  std::string name;  // its scenario name, by which the control channel finds it; may be empty
   ElementId parent = kNoElement;
   std::vector<ElementId> children;
   // Explicit attributes; they win over what the element derives from its

@@ -129,6 +129,7 @@ class AxLoader {
       } else if (std::string_view(key) == "name") {
         if (!names_.emplace(value->get<std::string>(), n.id()).second)
           errors_.add(at, "name used twice");
+        e.name = value->get<std::string>();
       } else if (std::string_view(key) == "text") {
         n.text(value->get<std::string>());
       }

@@ -51,7 +51,7 @@ TEST_F(EndToEndText, UserTypesAndHostAsksForTheWordAtTheCaret) {
 }
 
 TEST_F(EndToEndText, HostReplacesTheSelectionAndTheUserSeesIt) {
-  act({{"op", "select"}, {"selection", {4, 5}}});  // "quick"
+  act({{"op", "select"}, {"element", "editor"}, {"selection", {4, 5}}});  // "quick"
   EXPECT_EQ(ask(client::setSelRequest("slow", std::to_string(kEditor))).get("replaced"), "1");
   const json field = focusedText(kEditor);
   EXPECT_EQ(field["text"], "The slow brown fox jumps over the lazy dog");
