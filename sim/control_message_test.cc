@@ -81,7 +81,7 @@ TEST_F(ControlMessageTest, MalformedMessagesAreRefusedClearlyAndChangeNothing) {
       {"{\"op\": \"hold\"}", "\"modifiers\" is missing"},
       {"{\"op\": \"click\", \"x\": 5}", "\"y\" is missing"},
       {"{\"op\": \"click\", \"x\": 5, \"y\": 1e300}", "\"y\": expected a number"},
-      {"{\"op\": \"mouseDown\", \"button\": 3}", "\"button\": expected an integer from 0 to 2"},
+      {"{\"op\": \"mouseDown\", \"button\": 0}", "\"button\": expected one of \"left\""},
       {"{\"op\": \"app\", \"pid\": 501, \"slow\": \"yes\"}", "\"slow\": expected true or false"},
       {"{\"op\": \"app\", \"pid\": 501, \"activation\": \"sometimes\"}",
        "\"activation\": expected one of \"onRequest\""},
@@ -144,7 +144,7 @@ TEST_F(ControlMessageTest, ModifiersAndButtonsAreHeldUntilReleased) {
             json::array({"shift", "option"}));
   send({{"op", "mouseDown"}, {"x", 10}, {"y", -20}});
   json user = state()["user"];
-  EXPECT_EQ(user["buttons"], json::array({0}));
+  EXPECT_EQ(user["buttons"], json::array({"left"}));
   EXPECT_EQ(user["mouse"], json::array({10.0, -20.0}));
   EXPECT_EQ(send({{"op", "release"}, {"modifiers", {"shift"}}})["held"], json::array({"option"}));
   send({{"op", "mouseUp"}});

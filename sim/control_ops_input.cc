@@ -14,9 +14,7 @@ namespace {
 
 constexpr double kFarAway = 1e6;  // screen points either way
 
-int button(ControlArgs& args) {
-  return static_cast<int>(args.optionalInteger("button", 0, 2).value_or(0));
-}
+int button(ControlArgs& args) { return optionalNamed(args, "button", buttonNames()).value_or(0); }
 
 std::optional<platform::Point> point(ControlArgs& args, bool required) {
   const bool given = args.has("x") || args.has("y");
@@ -99,11 +97,7 @@ std::vector<ControlOp> inputControlOps() {
       {"key", {"keyCode", "modifiers", "text"}, "press one key, with modifiers", key, waitForTaps},
       {"hold", {"modifiers"}, "press and keep holding modifier keys", hold, waitForTaps},
       {"release", {"modifiers"}, "let go of held modifier keys", release, waitForTaps},
-      {"mouseDown",
-       {"button", "x", "y"},
-       "press and hold a mouse button (0 left)",
-       mouseDown,
-       waitForTaps},
+      {"mouseDown", {"button", "x", "y"}, "press and hold a mouse button", mouseDown, waitForTaps},
       {"mouseUp", {"button", "x", "y"}, "let go of a mouse button", mouseUp, waitForTaps},
       {"move", {"x", "y"}, "move the pointer", move, nullptr},
       {"click", {"x", "y", "button"}, "click at a point", click, waitForTaps},

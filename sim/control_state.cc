@@ -95,8 +95,10 @@ json pasteboardJson(const Model& model) {
 }
 
 json userJson(const Model& model) {
+  std::vector<std::string> buttons;
+  for (int b : model.input.heldButtons) buttons.push_back(nameOf(buttonNames(), b));
   return {{"modifiers", modifierNames(model.input.heldModifiers)},
-          {"buttons", model.input.heldButtons},
+          {"buttons", buttons},
           {"mouse", {model.input.mouseLocation.x, model.input.mouseLocation.y}}};
 }
 

@@ -38,9 +38,14 @@ const NameTable<CopyBehaviour>& copyNames() {
   static const auto* table = new NameTable<CopyBehaviour>{
       {"selection", CopyBehaviour::kSelection},
       {"ignores", CopyBehaviour::kIgnores},
-      {"imageOnly", CopyBehaviour::kImageOnly},
-      {"lineWhenNothingSelected", CopyBehaviour::kLineWhenNothingSelected},
+      {"image-only", CopyBehaviour::kImageOnly},
+      {"line-when-nothing-selected", CopyBehaviour::kLineWhenNothingSelected},
   };
+  return *table;
+}
+
+const NameTable<int>& buttonNames() {
+  static const auto* table = new NameTable<int>{{"left", 0}, {"right", 1}, {"other", 2}};
   return *table;
 }
 

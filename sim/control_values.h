@@ -22,6 +22,8 @@ using NameTable = std::vector<std::pair<std::string, T>>;
 
 const NameTable<Activation>& activationNames();
 const NameTable<CopyBehaviour>& copyNames();
+// Mouse buttons as the user model numbers them: 0 left, 1 right, 2 other.
+const NameTable<int>& buttonNames();
 
 template <typename T>
 std::string nameOf(const NameTable<T>& table, T value) {
