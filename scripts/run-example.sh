@@ -1,8 +1,17 @@
 #!/usr/bin/env bash
-# Builds the helper and runs it on the example desktop (examples/desktop.json).
-# Type commands on stdin (for example "FG 1"), one per line; EXIT or end of
-# input ends it. Extra arguments go to mac-helper-sim (e.g. --virtual-time).
+# Builds everything and shows the helper at work on an example desktop, with
+# mac-helper-client as the host: type commands at the prompt ("help" lists
+# them; "control JSON" acts as the user), or pipe a batch of them in.
+#   scripts/run-example.sh [SCENARIO.json] [mac-helper-client options]
+# The default desktop is examples/mixed-desktop.json; for example
+#   echo word | scripts/run-example.sh
+#   scripts/run-example.sh examples/text-editor.json --sim-arg --virtual-time
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/build.sh build -DCMAKE_BUILD_TYPE=RelWithDebInfo >&2
-exec build/mac-helper-sim "$@" examples/desktop.json
+scenario=examples/mixed-desktop.json
+if [[ $# -gt 0 && $1 != -* ]]; then
+  scenario=$1
+  shift
+fi
+exec build/mac-helper-client --sim "$scenario" "$@"
