@@ -78,6 +78,33 @@ TEST_F(EndToEndText, HostPastesWhatAnotherProgramCopied) {
   EXPECT_NE(paste["userData"], 0) << "the helper tags its own events";
 }
 
+TEST_F(EndToEndText, AnUnresponsiveEditorIsReadThroughTheClipboardWhichIsPutBack) {
+  act({{"op", "select"}, {"selection", {4, 5}}});  // "quick"
+  act({{"op", "pasteboard"},
+       {"items",
+        {{{{"type", "public.utf8-plain-text"}, {"text", "mine"}},
+          {{"type", "com.example.private"}, {"base64", "AP8A"}}}}}});
+  const json before = state()["pasteboard"]["items"];
+  act({{"op", "app"}, {"pid", kEditor}, {"slow", true}});
+  const client::Answer get = ask(client::getRequest());
+  EXPECT_EQ(get.get("text"), "quick");
+  EXPECT_EQ(get.get("direct"), "0") << "read through a synthetic copy";
+  EXPECT_EQ(state()["pasteboard"]["items"], before) << "every type put back";
+  EXPECT_EQ(ask(client::peekRequest()).get("text"), "") << "a poll never copies";
+}
+
+TEST_F(EndToEndText, PasteIsPressedWithCommandAloneWhileTheUserHoldsOption) {
+  act({{"op", "hold"}, {"modifiers", {"option"}}});
+  act({{"op", "pasteboard"}, {"text", "!"}});
+  EXPECT_EQ(ask(client::pastePidRequest(kEditor)).get("result"), "dispatched");
+  const json events = state()["events"];
+  ASSERT_GE(events.size(), 2u);
+  const json& paste = events[events.size() - 2];
+  EXPECT_EQ(paste["keyCode"], 9);
+  EXPECT_EQ(paste["modifiers"], json::array({"command"}));
+  EXPECT_EQ(focusedText(kEditor)["text"], "The quick brown fox jumps over the lazy dog!");
+}
+
 TEST_F(EndToEndText, UserSwitchesApplicationsAndTheHostFollows) {
   EXPECT_EQ(ask(client::fgRequest()).number("pid"), kEditor);
   act({{"op", "front"}, {"pid", 502}});
