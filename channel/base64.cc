@@ -16,10 +16,22 @@ std::string b64encode(std::string_view text) {
   return out;
 }
 
+namespace {
+
+bool isBase64Character(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' ||
+         c == '/' || c == '=';
+}
+
+}  // namespace
+
 bool b64decodeBytes(std::string_view encoded, std::string* bytes) {
   bytes->clear();
   if (encoded.empty()) return true;
   if (encoded.size() % 4 != 0) return false;
+  // libsodium reads bytes above 0x7F as signed and takes some for letters.
+  for (char c : encoded)
+    if (!isBase64Character(c)) return false;
   std::string out(encoded.size() / 4 * 3, '\0');
   size_t length = 0;
   const char* end = nullptr;

@@ -19,9 +19,11 @@ TEST(Tokenize, SplitsAtEverySpaceAndKeepsEmptyTokens) {
 TEST(Verb, UpperCasesWithFullUnicodeMapping) {
   EXPECT_EQ(verbOf("get"), "GET");
   EXPECT_EQ(verbOf("pEeK"), "PEEK");
-  EXPECT_EQ(verbOf("\xEF\xAC\x86op"), "STOP");      // "st" ligature expands to two letters
-  EXPECT_EQ(verbOf("ex\xC4\xB1t"), "EXIT");         // dotless i upper-cases to I
-  EXPECT_EQ(verbOf("stra\xC3\x9F" "e"), "STRASSE");  // sharp s
+  EXPECT_EQ(verbOf("\xEF\xAC\x86op"), "STOP");  // "st" ligature expands to two letters
+  EXPECT_EQ(verbOf("ex\xC4\xB1t"), "EXIT");     // dotless i upper-cases to I
+  EXPECT_EQ(verbOf("stra\xC3\x9F"
+                   "e"),
+            "STRASSE");  // sharp s
 }
 
 TEST(NumberToken, AcceptsOnlySignedDecimalWithin64Bits) {
@@ -73,10 +75,14 @@ TEST(Base64, DecodeFailuresGiveTheEmptyText) {
   EXPECT_EQ(b64decode("aGV-bG8="), "");      // URL-safe alphabet
   EXPECT_EQ(b64decode("/w=="), "");          // byte 0xFF: not UTF-8
   EXPECT_EQ(b64decode("aGVsbG8=aGVs"), "");  // data after padding
+  EXPECT_EQ(b64decode("8J+\x8dgA=="), "");   // a byte above 0x7F among the characters
 }
 
 TEST(Utf8, InvalidSequencesBecomeOneReplacementEach) {
-  EXPECT_EQ(text::sanitizeUtf8("a\xFF" "b"), "a\xEF\xBF\xBD" "b");
+  EXPECT_EQ(text::sanitizeUtf8("a\xFF"
+                               "b"),
+            "a\xEF\xBF\xBD"
+            "b");
   EXPECT_EQ(text::sanitizeUtf8("\xC3"), "\xEF\xBF\xBD");
   EXPECT_EQ(text::sanitizeUtf8("\xE2\x82"), "\xEF\xBF\xBD");  // truncated sequence: one
   EXPECT_EQ(text::sanitizeUtf8("\xC0\xAF"), "\xEF\xBF\xBD\xEF\xBF\xBD");
