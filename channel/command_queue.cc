@@ -14,11 +14,36 @@ namespace {
 
 bool isPollVerb(const std::string& verb) { return verb == "PEEK" || verb == "RECT"; }
 
+size_t commandBytes(const QueuedCommand& command) {
+  size_t bytes = command.verb.size();
+  for (const auto& part : command.parts) bytes += part.size();
+  return bytes;
+}
+
+void enqueue(ChannelState& s, QueuedCommand command) {
+  s.queuedBytes += commandBytes(command);
+  s.commandQueue.push_back(std::move(command));
+}
+
+QueuedCommand dequeueFront(ChannelState& s) {
+  QueuedCommand command = std::move(s.commandQueue.front());
+  s.commandQueue.pop_front();
+  s.queuedBytes -= commandBytes(command);
+  return command;
+}
+
+bool hasRoom(const ChannelState& s) {
+  return s.commandQueue.empty() ||
+         (s.commandQueue.size() < kMaxQueuedCommands && s.queuedBytes < kMaxQueuedBytes);
+}
+
 // Moves every poll out of the queue, keeping the order of the rest.
-std::vector<QueuedCommand> takePolls(std::deque<QueuedCommand>& queue) {
+std::vector<QueuedCommand> takePolls(ChannelState& s) {
+  std::deque<QueuedCommand>& queue = s.commandQueue;
   std::vector<QueuedCommand> polls;
   for (auto it = queue.begin(); it != queue.end();) {
     if (it->isPoll) {
+      s.queuedBytes -= commandBytes(*it);
       polls.push_back(std::move(*it));
       it = queue.erase(it);
     } else {
@@ -46,6 +71,7 @@ void resetChannelState(platform::RunLoop* mainRunLoop,
   auto& s = channelState();
   std::lock_guard lock(s.queueLock);
   s.commandQueue.clear();
+  s.queuedBytes = 0;
   s.drainScheduled = false;
   s.mainRunLoop = mainRunLoop;
   s.dispatch = std::move(dispatch);
@@ -74,8 +100,8 @@ bool intakeLine(std::string_view rawLine) {
     bool drain = false;
     {
       std::lock_guard lock(s.queueLock);
-      takePolls(s.commandQueue);  // never answered
-      s.commandQueue.push_back({"EXIT", std::move(parts), false});
+      takePolls(s);  // never answered
+      enqueue(s, {"EXIT", std::move(parts), false});
       drain = !s.drainScheduled;
       s.drainScheduled = true;
     }
@@ -90,13 +116,12 @@ bool intakeLine(std::string_view rawLine) {
   bool drain = false;
   {
     std::unique_lock lock(s.queueLock);
-    if (!isPoll)
-      s.queueSpace.wait(lock, [&] { return s.commandQueue.size() < kMaxQueuedCommands; });
-    dropped = takePolls(s.commandQueue);
+    if (!isPoll) s.queueSpace.wait(lock, [&] { return hasRoom(s); });
+    dropped = takePolls(s);
     if (isPoll && !s.commandQueue.empty()) {
       droppedNew = true;
     } else {
-      s.commandQueue.push_back(std::move(command));
+      enqueue(s, std::move(command));
       if (!s.drainScheduled) {
         s.drainScheduled = true;
         drain = true;
@@ -138,8 +163,7 @@ void drainQueue() {
   auto& s = channelState();
   std::unique_lock lock(s.queueLock);
   while (!s.commandQueue.empty()) {
-    QueuedCommand command = std::move(s.commandQueue.front());
-    s.commandQueue.pop_front();
+    QueuedCommand command = dequeueFront(s);
     s.queueSpace.notify_one();
     lock.unlock();
     s.dispatch(command);

@@ -20,18 +20,22 @@ struct QueuedCommand {
   bool isPoll = false;             // PEEK or RECT
 };
 
-// While this many commands wait, the reader stops reading: the pipe then
-// pushes back on the host instead of the queue growing without bound.
+// While this many commands wait, or their tokens hold this many bytes, the
+// reader stops reading: the pipe then pushes back on the host instead of the
+// queue growing without bound. A command alone in the queue is always taken,
+// however large.
 inline constexpr size_t kMaxQueuedCommands = 4096;
+inline constexpr size_t kMaxQueuedBytes = size_t{16} << 20;
 
 struct ChannelState {
   std::mutex queueLock;
   std::deque<QueuedCommand> commandQueue;
+  size_t queuedBytes = 0;  // token bytes of commandQueue
   bool drainScheduled = false;
   std::condition_variable queueSpace;  // signalled when the drain takes one
   platform::RunLoop* mainRunLoop = nullptr;
   std::function<void(const QueuedCommand&)> dispatch;  // main thread only
-  std::function<void(int)> exit;  // end of input (reader) and EXIT (main)
+  std::function<void(int)> exit;                       // end of input (reader) and EXIT (main)
 };
 
 ChannelState& channelState();

@@ -220,5 +220,24 @@ TEST_F(QueueTest, ReaderWaitsForRoomInsteadOfGrowingTheQueue) {
   EXPECT_EQ(dispatched().back(), "GET q" + std::to_string(kMaxQueuedCommands + 9));
 }
 
+TEST_F(QueueTest, ReaderWaitsWhileQueuedTokensHoldTheByteBound) {
+  hold("1");
+  std::atomic<int> queued = 0;
+  std::thread reader([&] {
+    // Larger than the bound, but alone in the queue: taken at once.
+    intakeLine("NOSUCH " + std::string(kMaxQueuedBytes, 'x') + " big");
+    ++queued;
+    intakeLine("GET 2");
+    ++queued;
+  });
+  waitFor([&] { return queued.load() == 1; });
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_EQ(queued.load(), 1);
+  release();
+  reader.join();
+  waitFor([&] { return dispatchedCount() == 3; });
+  EXPECT_EQ(dispatched(), (std::vector<std::string>{"HOLD 1", "NOSUCH big", "GET 2"}));
+}
+
 }  // namespace
 }  // namespace mh::channel
