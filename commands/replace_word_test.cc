@@ -59,7 +59,9 @@ TEST_F(ReplaceWordTest, ShiftLeftWhenTheRangeCannotBeSet) {
   EXPECT_EQ(textOf(node), u"say hello");
   EXPECT_EQ(shiftLefts(), 3u);
   for (const auto& e : desktop().model.input.posted)
-    if (e.event.keyCode == input::kVK_LeftArrow) EXPECT_EQ(e.event.flags, platform::kFlagShift);
+    if (e.event.keyCode == input::kVK_LeftArrow) {
+      EXPECT_EQ(e.event.flags, platform::kFlagShift);
+    }
 }
 
 TEST_F(ReplaceWordTest, ShiftLeftPressesAreCapped) {

@@ -59,7 +59,9 @@ TEST_F(WebAreaSelectionTest, DistantWebAreasAreFoundOnlyThroughContainerRoles) {
     nest(web, 9).textField("typing").focus();  // ten levels below the web area
     const auto found = webAreaSelection(p(), pid);
     EXPECT_EQ(found.has_value(), c.found) << c.between;
-    if (found) EXPECT_EQ(found->text, "away");
+    if (found) {
+      EXPECT_EQ(found->text, "away");
+    }
     EXPECT_FALSE(webAreaSelection(p(), pid, /*allowWindowSearch=*/false)) << c.between;
   }
 }

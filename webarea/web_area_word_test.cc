@@ -42,7 +42,9 @@ TEST_F(WebAreaWordTest, OneTrailingSpaceIsAllowedOnlyWhenAsked) {
     const AxNode web = ax.app(++pid).window().webArea("hello ");
     const auto word = webAreaCurrentWord(p(), handle(web), c.allow);
     EXPECT_EQ(word ? std::optional(word->word) : std::nullopt, c.word) << c.allow;
-    if (word) EXPECT_FALSE(word->rect);  // no rectangle is looked up with the space allowed
+    if (word) {
+      EXPECT_FALSE(word->rect);  // no rectangle is looked up with the space allowed
+    }
   }
 }
 
