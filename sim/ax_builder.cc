@@ -23,9 +23,10 @@ ElementId addElement(Model& model, platform::Pid pid, ElementId parent, std::str
   e.parent = parent;
   e.role = std::move(role);
   SimAppAx& app = ensureAppAx(model, pid);
-  // The application's children are its windows.
+  // The application's children are its windows; the first is focused.
   if (parent == app.applicationElement) {
     app.windows.push_back(id);
+    if (app.focusedWindow == kNoElement) app.focusedWindow = id;
   } else {
     model.ax.elements.at(parent).children.push_back(id);
   }
@@ -190,12 +191,9 @@ SimAppAx& AxApp::state() const {
 }
 
 AxNode AxApp::window(std::string title, std::optional<platform::Rect> frame) const {
-  auto held = lock();
-  SimAppAx& app = state();
   const AxNode window = node().child("AXWindow");
   if (!title.empty()) window.attribute("AXTitle", std::move(title));
   if (frame) window.frame(*frame);
-  if (app.focusedWindow == kNoElement) app.focusedWindow = window.id();
   return window;
 }
 

@@ -29,7 +29,7 @@ TEST(AxScenario, TreesBehavioursAndEveryValueKind) {
       "hiddenUntil": "AXEnhancedUserInterface", "switchDelaySeconds": 0.3,
       "attributes": {"AXTitle": {"string": "Editor"}},
       "focusedWindow": "main",
-      "windows": [{"name": "main", "frame": [-1200, 40, 800, 600], "children": [
+      "windows": [{"role": "AXSheet"}, {"name": "main", "frame": [-1200, 40, 800, 600], "children": [
         {"role": "AXScrollArea", "children": [
           {"name": "field", "role": "AXTextArea", "text": "héllo\nworld", "selection": [1, 3],
            "layout": {"origin": [-1180, 60], "glyphWidth": 7, "lineHeight": 14, "wrapColumns": 40},
@@ -43,7 +43,8 @@ TEST(AxScenario, TreesBehavioursAndEveryValueKind) {
              "AXL": {"error": "cannotComplete"}, "AXM": {"error": 9, "settable": true},
              "AXN": {"string": "set me", "settable": true}},
            "parameterized": {"AXBoundsForRange": {"error": "noValue"}}},
-          {"name": "web", "role": "AXWebArea", "text": "page"}]}]}]}}]})",
+          {"name": "web", "role": "AXWebArea", "text": "page"}]}]}]}},
+      {"pid": 502, "ax": {"windows": [{}, {}]}}]})",
                            model);
   ASSERT_TRUE(errors.empty()) << errors[0];
   const SimAppAx& app = model.ax.apps.at(501);
@@ -51,8 +52,10 @@ TEST(AxScenario, TreesBehavioursAndEveryValueKind) {
   EXPECT_EQ(app.treeBuildSeconds, 0.1);
   EXPECT_EQ(app.hiddenUntil, AxSwitch::kEnhancedUserInterface);
   EXPECT_EQ(app.switchDelaySeconds, 0.3);
-  ASSERT_EQ(app.windows.size(), 1u);
-  EXPECT_EQ(app.focusedWindow, app.windows[0]);
+  ASSERT_EQ(app.windows.size(), 2u);
+  EXPECT_EQ(app.focusedWindow, app.windows[1]);
+  const SimAppAx& other = model.ax.apps.at(502);
+  EXPECT_EQ(other.focusedWindow, other.windows.at(0)) << "the first window by default";
   EXPECT_EQ(std::get<std::string>(
                 model.ax.elements.at(app.applicationElement).attributes.at("AXTitle").value),
             "Editor");
