@@ -79,6 +79,17 @@ TEST_F(ElementsTest, WakingHappensOncePerPidThenFailuresAreImmediate) {
   EXPECT_EQ(reads(app.node(), "AXWindows"), 1);
 }
 
+TEST_F(ElementsTest, ASlowApplicationCostsTheAppTimeoutPerCallAndIsWokenOnlyOnce) {
+  ax.app(kPid).slow().window().textField("x").focus();
+  double start = now();
+  // Manual switch, focus, window list: 0.45 s each; five retries of 50 + 450 ms.
+  EXPECT_FALSE(focusedElement(p(), kPid));
+  EXPECT_NEAR(now() - start, 3 * 0.45 + 5 * 0.5, 1e-6);
+  start = now();
+  EXPECT_FALSE(focusedElement(p(), kPid));
+  EXPECT_NEAR(now() - start, 0.45, 1e-6);
+}
+
 TEST_F(ElementsTest, NullOrMistypedFocusGivesNothingWithoutWaking) {
   const auto app = ax.app(kPid);
   app.window().textField("x");
