@@ -71,12 +71,15 @@ void HelperProcess::closeStdin() {
 std::optional<std::string> HelperProcess::readLine(std::chrono::milliseconds timeout) {
   const auto deadline = std::chrono::steady_clock::now() + timeout;
   while (true) {
-    const size_t lf = buffer_.find('\n');
+    const size_t lf = buffer_.find('\n', start_);
     if (lf != std::string::npos) {
-      std::string line = buffer_.substr(0, lf);
-      buffer_.erase(0, lf + 1);
+      std::string line = buffer_.substr(start_, lf - start_);
+      start_ = lf + 1;
       return line;
     }
+    // Only now, so reading many lines costs no copying of the rest.
+    buffer_.erase(0, start_);
+    start_ = 0;
     if (outClosed_) return std::nullopt;
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
         deadline - std::chrono::steady_clock::now());

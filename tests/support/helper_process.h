@@ -32,6 +32,7 @@ class HelperProcess {
   // Exit status, or -1 on timeout (the process is then killed).
   int waitExit(std::chrono::milliseconds timeout = std::chrono::milliseconds(5000));
   std::string stderrText();
+  pid_t pid() const { return pid_; }
 
  private:
   pid_t pid_ = -1;
@@ -39,6 +40,7 @@ class HelperProcess {
   int out_ = -1;
   int err_ = -1;
   std::string buffer_;
+  size_t start_ = 0;  // first unread byte of buffer_
   bool outClosed_ = false;
   int status_ = -2;
 };
