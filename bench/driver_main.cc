@@ -27,7 +27,7 @@ struct Options {
   int floodReps = 3;
   int startupReps = 20;
   int callgrindCommands = 200;
-  std::string scenario = std::string(MH_SOURCE_DIR) + "/examples/text-editor.json";
+  std::string scenario = std::string(MH_SOURCE_DIR) + "/examples/desktop.json";
 };
 
 const std::string kHelper = "helper";
@@ -139,20 +139,32 @@ void reportInstructions(const Options& o, const Subject& helper, const Subject& 
   std::printf("\n### Instructions per PEEK (callgrind)\n\n");
   const int base = 10;
   const int more = base + o.callgrindCommands;
-  auto perCommand = [&](const Subject& s) {
-    const int64_t a = countInstructions(s, peekLine, base);
-    const int64_t b = countInstructions(s, peekLine, more);
-    if (a < 0 || b < 0) return -1.0;
-    return static_cast<double>(b - a) / o.callgrindCommands;
+  struct PerCommand {
+    double total = -1;
+    double handler = 0;
   };
-  const double h = perCommand(helper);
-  const double e = perCommand(echo);
-  if (h < 0 || e < 0) {
+  auto perCommand = [&](const Subject& s, const std::string& handler) {
+    const InstructionCount a = countInstructions(s, peekLine, base, handler);
+    const InstructionCount b = countInstructions(s, peekLine, more, handler);
+    PerCommand r;
+    if (a.total < 0 || b.total < 0) return r;
+    r.total = static_cast<double>(b.total - a.total) / o.callgrindCommands;
+    r.handler = static_cast<double>(b.inside - a.inside) / o.callgrindCommands;
+    return r;
+  };
+  const PerCommand h = perCommand(helper, "mh::commands::handleGet(");
+  const PerCommand e = perCommand(echo, "");
+  if (h.total < 0 || e.total < 0) {
     std::printf("callgrind could not be run (is valgrind installed?)\n");
     return;
   }
-  std::printf("| helper | threaded echo | ratio | goal ≤ 1.5 |\n|---:|---:|---:|---|\n");
-  std::printf("| %.0f | %.0f | %.2f | %s |\n", h, e, h / e, verdict(h / e, 1.5, false).c_str());
+  std::printf("| | helper | threaded echo | ratio | goal ≤ 1.5 |\n|---|---:|---:|---:|---|\n");
+  std::printf("| whole PEEK | %.0f | %.0f | %.2f | %s |\n", h.total, e.total, h.total / e.total,
+              verdict(h.total / e.total, 1.5, false).c_str());
+  const double channel = h.total - h.handler;
+  std::printf("| channel: read, queue, drain, dispatch | %.0f | %.0f | %.2f | %s |\n", channel,
+              e.total, channel / e.total, verdict(channel / e.total, 1.5, false).c_str());
+  std::printf("| handler with its answer, on the simulated desktop | %.0f | | | |\n", h.handler);
   std::fflush(stdout);
 }
 

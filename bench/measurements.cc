@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <fstream>
 #include <memory>
 #include <stdexcept>
@@ -108,15 +109,46 @@ double measureStartup(const Subject& subject) {
   return seconds;
 }
 
-int64_t countInstructions(const Subject& subject, std::string (*line)(uint64_t), int commands) {
+namespace {
+
+// Sums the inclusive counts of the functions whose name starts with `name`
+// in callgrind_annotate's summary.
+int64_t inclusiveInstructions(const std::string& file, const std::string& name) {
+  const std::string command =
+      "callgrind_annotate --inclusive=yes --auto=no --threshold=100 " + file;
+  FILE* out = popen(command.c_str(), "r");
+  if (!out) return 0;
+  int64_t sum = 0;
+  char row[4096];
+  while (std::fgets(row, sizeof row, out)) {
+    const std::string text = row;
+    if (text.find(':' + name) == std::string::npos) continue;
+    std::string digits;
+    for (char c : text) {
+      if (c >= '0' && c <= '9') {
+        digits += c;
+      } else if (c != ',' && c != ' ') {
+        break;
+      }
+    }
+    if (!digits.empty()) sum += std::stoll(digits);
+  }
+  pclose(out);
+  return sum;
+}
+
+}  // namespace
+
+InstructionCount countInstructions(const Subject& subject, std::string (*line)(uint64_t),
+                                   int commands, const std::string& inside) {
+  InstructionCount count;
   char path[] = "/tmp/mh-callgrind-XXXXXX";
   const int fd = mkstemp(path);
-  if (fd < 0) return -1;
+  if (fd < 0) return count;
   close(fd);
   std::vector<std::string> argv = {"valgrind", "--tool=callgrind", "--quiet",
                                    std::string("--callgrind-out-file=") + path};
   argv.insert(argv.end(), subject.argv.begin(), subject.argv.end());
-  int64_t total = -1;
   try {
     auto child = startReady({subject.name, argv}, kValgrindTimeoutMs);
     for (int k = 0; k < commands; ++k) {
@@ -130,15 +162,16 @@ int64_t countInstructions(const Subject& subject, std::string (*line)(uint64_t),
       std::string row;
       while (std::getline(out, row)) {
         if (row.rfind("totals: ", 0) == 0 || row.rfind("summary: ", 0) == 0)
-          total = std::stoll(row.substr(row.find(' ') + 1));
+          count.total = std::stoll(row.substr(row.find(' ') + 1));
       }
+      if (!inside.empty()) count.inside = inclusiveInstructions(path, inside);
     }
   } catch (...) {
     unlink(path);
     throw;
   }
   unlink(path);
-  return total;
+  return count;
 }
 
 }  // namespace mh::bench

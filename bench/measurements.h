@@ -38,8 +38,14 @@ std::string floodInput(std::string (*line)(uint64_t), uint64_t lines);
 // Seconds from start to the READY line.
 double measureStartup(const Subject& subject);
 
+struct InstructionCount {
+  int64_t total = -1;  // -1 when valgrind cannot be run
+  int64_t inside = 0;  // inclusive in the functions named by `inside`
+};
 // Instructions counted by callgrind for a whole run with `commands` round
-// trips, EXIT included. -1 when valgrind cannot be run.
-int64_t countInstructions(const Subject& subject, std::string (*line)(uint64_t), int commands);
+// trips, EXIT included, and how many of them ran inside functions whose name
+// starts with `inside` (callgrind_annotate's inclusive counts).
+InstructionCount countInstructions(const Subject& subject, std::string (*line)(uint64_t),
+                                   int commands, const std::string& inside = {});
 
 }  // namespace mh::bench
