@@ -2,7 +2,8 @@
 # Installs the Debian packages the build and the tests need, when missing.
 set -euo pipefail
 packages=(cmake ninja-build g++ clang pkg-config libicu-dev libsodium-dev nlohmann-json3-dev
-          libgtest-dev libgmock-dev libbenchmark-dev valgrind)
+          libgtest-dev libgmock-dev libbenchmark-dev valgrind
+          libclang-rt-14-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -17,5 +17,7 @@ ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   run_suite build-asan -DCMAKE_BUILD_TYPE=Debug -DMH_SANITIZE=address,undefined
 echo "== sanitizers: thread" >&2
 TSAN_OPTIONS=halt_on_error=1 run_suite build-tsan -DCMAKE_BUILD_TYPE=Debug -DMH_SANITIZE=thread
+echo "== fuzz targets, a short run of each" >&2
+scripts/fuzz.sh 5 build-fuzz
 echo "== plain build" >&2
 run_suite build -DCMAKE_BUILD_TYPE=RelWithDebInfo
