@@ -22,6 +22,7 @@ size_t commandBytes(const QueuedCommand& command) {
 
 void enqueue(ChannelState& s, QueuedCommand command) {
   s.queuedBytes += commandBytes(command);
+  if (command.isPoll) ++s.queuedPolls;
   s.commandQueue.push_back(std::move(command));
 }
 
@@ -29,6 +30,7 @@ QueuedCommand dequeueFront(ChannelState& s) {
   QueuedCommand command = std::move(s.commandQueue.front());
   s.commandQueue.pop_front();
   s.queuedBytes -= commandBytes(command);
+  if (command.isPoll) --s.queuedPolls;
   return command;
 }
 
@@ -37,13 +39,24 @@ bool hasRoom(const ChannelState& s) {
          (s.commandQueue.size() < kMaxQueuedCommands && s.queuedBytes < kMaxQueuedBytes);
 }
 
+// A reader that had to wait resumes only once half the queue has drained:
+// waking it for every command taken would cost two thread switches per line.
+bool halfDrained(const ChannelState& s) {
+  return s.commandQueue.empty() ||
+         (s.commandQueue.size() <= kMaxQueuedCommands / 2 && s.queuedBytes <= kMaxQueuedBytes / 2);
+}
+
 // Moves every poll out of the queue, keeping the order of the rest.
 std::vector<QueuedCommand> takePolls(ChannelState& s) {
   std::deque<QueuedCommand>& queue = s.commandQueue;
   std::vector<QueuedCommand> polls;
+  // Every intake calls this: scanning a long queue of non-polls each time
+  // would make a pipelined flood quadratic.
+  if (s.queuedPolls == 0) return polls;
   for (auto it = queue.begin(); it != queue.end();) {
     if (it->isPoll) {
       s.queuedBytes -= commandBytes(*it);
+      --s.queuedPolls;
       polls.push_back(std::move(*it));
       it = queue.erase(it);
     } else {
@@ -72,6 +85,8 @@ void resetChannelState(platform::RunLoop* mainRunLoop,
   std::lock_guard lock(s.queueLock);
   s.commandQueue.clear();
   s.queuedBytes = 0;
+  s.queuedPolls = 0;
+  s.readerWaiting = false;
   s.drainScheduled = false;
   s.mainRunLoop = mainRunLoop;
   s.dispatch = std::move(dispatch);
@@ -116,7 +131,11 @@ bool intakeLine(std::string_view rawLine) {
   bool drain = false;
   {
     std::unique_lock lock(s.queueLock);
-    if (!isPoll) s.queueSpace.wait(lock, [&] { return hasRoom(s); });
+    if (!isPoll && !hasRoom(s)) {
+      s.readerWaiting = true;
+      s.queueSpace.wait(lock, [&] { return halfDrained(s); });
+      s.readerWaiting = false;
+    }
     dropped = takePolls(s);
     if (isPoll && !s.commandQueue.empty()) {
       droppedNew = true;
@@ -164,7 +183,7 @@ void drainQueue() {
   std::unique_lock lock(s.queueLock);
   while (!s.commandQueue.empty()) {
     QueuedCommand command = dequeueFront(s);
-    s.queueSpace.notify_one();
+    if (s.readerWaiting && halfDrained(s)) s.queueSpace.notify_one();
     lock.unlock();
     s.dispatch(command);
     lock.lock();

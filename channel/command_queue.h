@@ -31,8 +31,10 @@ struct ChannelState {
   std::mutex queueLock;
   std::deque<QueuedCommand> commandQueue;
   size_t queuedBytes = 0;  // token bytes of commandQueue
+  size_t queuedPolls = 0;  // polls in commandQueue
   bool drainScheduled = false;
-  std::condition_variable queueSpace;  // signalled when the drain takes one
+  bool readerWaiting = false;
+  std::condition_variable queueSpace;  // signalled when a waiting reader may go on
   platform::RunLoop* mainRunLoop = nullptr;
   std::function<void(const QueuedCommand&)> dispatch;  // main thread only
   std::function<void(int)> exit;                       // end of input (reader) and EXIT (main)
