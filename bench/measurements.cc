@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -111,14 +112,15 @@ double measureStartup(const Subject& subject) {
 
 namespace {
 
-// Sums the inclusive counts of the functions whose name starts with `name`
-// in callgrind_annotate's summary.
+// The inclusive count of the function whose name starts with `name` in
+// callgrind_annotate's summary. Code inlined from headers gets rows of its
+// own that repeat part of the same cost, so the largest row is the function.
 int64_t inclusiveInstructions(const std::string& file, const std::string& name) {
   const std::string command =
       "callgrind_annotate --inclusive=yes --auto=no --threshold=100 " + file;
   FILE* out = popen(command.c_str(), "r");
   if (!out) return 0;
-  int64_t sum = 0;
+  int64_t largest = 0;
   char row[4096];
   while (std::fgets(row, sizeof row, out)) {
     const std::string text = row;
@@ -131,10 +133,10 @@ int64_t inclusiveInstructions(const std::string& file, const std::string& name) 
         break;
       }
     }
-    if (!digits.empty()) sum += std::stoll(digits);
+    if (!digits.empty()) largest = std::max<int64_t>(largest, std::stoll(digits));
   }
   pclose(out);
-  return sum;
+  return largest;
 }
 
 }  // namespace
