@@ -3,7 +3,8 @@
 set -euo pipefail
 packages=(cmake ninja-build g++ clang pkg-config libicu-dev libsodium-dev nlohmann-json3-dev
           libgtest-dev libgmock-dev libbenchmark-dev valgrind
-          libclang-rt-14-dev)
+          libclang-rt-14-dev
+          libatspi2.0-dev at-spi2-core dbus-x11 xvfb mousepad zenity)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -1,0 +1,44 @@
+// The accessibility service on a Linux desktop, through AT-SPI2 (libatspi).
+// See docs/linux-accessibility.md for what each attribute maps to.
+#pragma once
+
+#include <functional>
+#include <optional>
+
+#include "platform/accessibility.h"
+
+namespace mh::atspi {
+
+class AtspiAccessibility : public platform::Accessibility {
+ public:
+  // Names the process that owns the active window (the window manager knows
+  // it); without one, the application with an active top-level window on the
+  // bus is taken.
+  using ActivePidSource = std::function<std::optional<platform::Pid>()>;
+
+  // Until a timeout is set on the system-wide element: a fraction of a
+  // second, so a stopped application costs that per call.
+  static constexpr float kDefaultTimeoutSeconds = 0.5f;
+
+  explicit AtspiAccessibility(ActivePidSource activePid = {});
+
+  bool isProcessTrusted() override;
+  platform::AxElement createApplication(platform::Pid pid) override;
+  platform::AxElement createSystemWide() override;
+  platform::AxError setMessagingTimeout(const platform::AxElement& element, float seconds) override;
+  platform::AxError getPid(const platform::AxElement& element, platform::Pid* pid) override;
+  platform::AxError copyAttribute(const platform::AxElement& element, std::string_view name,
+                                  platform::AxValue* value) override;
+  platform::AxError copyParameterizedAttribute(const platform::AxElement& element,
+                                               std::string_view name,
+                                               const platform::AxValue& parameter,
+                                               platform::AxValue* value) override;
+  platform::AxError setAttribute(const platform::AxElement& element, std::string_view name,
+                                 const platform::AxValue& value) override;
+
+ private:
+  ActivePidSource activePid_;
+  float defaultTimeout_ = kDefaultTimeoutSeconds;
+};
+
+}  // namespace mh::atspi

@@ -1,0 +1,30 @@
+#include "linux/atspi/atspi_element.h"
+
+#include <memory>
+
+namespace mh::atspi {
+
+AtspiElementRef* atspiRef(const platform::AxElement& element) {
+  return dynamic_cast<AtspiElementRef*>(element.ref());
+}
+
+platform::AxElement makeElement(GObjectPtr<AtspiAccessible> accessible) {
+  if (!accessible) return {};
+  // The role is cached by libatspi; an application's pid comes from the bus
+  // daemon, not from the application.
+  if (atspi_accessible_get_role(accessible.get(), nullptr) == ATSPI_ROLE_APPLICATION) {
+    const auto pid =
+        static_cast<platform::Pid>(atspi_accessible_get_process_id(accessible.get(), nullptr));
+    return makeApplicationElement(pid, std::move(accessible));
+  }
+  return platform::AxElement(
+      std::make_shared<AtspiElementRef>(AtspiElementRef::Kind::kElement, 0, std::move(accessible)));
+}
+
+platform::AxElement makeApplicationElement(platform::Pid pid,
+                                           GObjectPtr<AtspiAccessible> accessible) {
+  return platform::AxElement(std::make_shared<AtspiElementRef>(AtspiElementRef::Kind::kApplication,
+                                                               pid, std::move(accessible)));
+}
+
+}  // namespace mh::atspi

@@ -1,0 +1,261 @@
+#include "linux/atspi/atspi_text.h"
+
+#include <climits>
+#include <string>
+
+#include "linux/atspi/atspi_text_reader.h"
+#include "linux/atspi/atspi_tree.h"
+#include "linux/atspi/gerror_result.h"
+
+namespace mh::atspi {
+
+namespace {
+
+using platform::AxError;
+using platform::AxValue;
+using platform::kAxErrorAttributeUnsupported;
+using platform::kAxErrorIllegalArgument;
+using platform::kAxSuccess;
+
+AxError answer(AxValue* value, AxValue result) {
+  *value = std::move(result);
+  return kAxSuccess;
+}
+
+platform::Rect toRect(const AtspiRect& r) {
+  return {static_cast<double>(r.x), static_cast<double>(r.y), static_cast<double>(r.width),
+          static_cast<double>(r.height)};
+}
+
+std::optional<platform::Rect> characterExtents(TextReader& text, int64_t offset, AxError* error) {
+  CallError call;
+  GMallocPtr<AtspiRect> rect(atspi_text_get_character_extents(text.get(), static_cast<gint>(offset),
+                                                              ATSPI_COORD_TYPE_SCREEN, call.out()));
+  if (call.failed() || !rect) {
+    *error = call.failed() ? call.code() : platform::kAxErrorFailure;
+    return std::nullopt;
+  }
+  return toRect(*rect);
+}
+
+// An empty range is the caret there: zero wide, at the character's left
+// edge, or at the right edge of the last one at the end of the text.
+AxError caretBounds(TextReader& text, int64_t offset, AxValue* value) {
+  AxError error = kAxSuccess;
+  auto rect = characterExtents(text, offset, &error);
+  if (rect && rect->width == 0 && rect->height == 0 && offset > 0) {
+    if (auto before = characterExtents(text, offset - 1, &error)) {
+      rect = platform::Rect{before->x + before->width, before->y, 0, before->height};
+    }
+  }
+  if (!rect) return error;
+  rect->width = 0;
+  return answer(value, *rect);
+}
+
+AxError boundsForRange(TextReader& text, const AxValue& parameter, AxValue* value) {
+  const auto* range = std::get_if<platform::Range>(&parameter);
+  if (!range || range->location < 0 || range->length < 0 || range->location > INT_MAX ||
+      range->length > INT_MAX - range->location)
+    return kAxErrorIllegalArgument;
+  const auto offsets = text.offsetsUpTo(range->location + range->length);
+  if (!offsets) return text.error();
+  const auto span = offsets->codePointRange(*range);
+  if (!span) return kAxErrorIllegalArgument;
+  if (span->start == span->end) return caretBounds(text, span->start, value);
+  CallError call;
+  GMallocPtr<AtspiRect> rect(atspi_text_get_range_extents(
+      text.get(), static_cast<gint>(span->start), static_cast<gint>(span->end),
+      ATSPI_COORD_TYPE_SCREEN, call.out()));
+  if (call.failed()) return call.code();
+  if (!rect) return platform::kAxErrorFailure;
+  return answer(value, toRect(*rect));
+}
+
+AxError stringForRange(TextReader& text, const AxValue& parameter, AxValue* value) {
+  const auto* range = std::get_if<platform::Range>(&parameter);
+  if (!range || range->location < 0 || range->length < 0 || range->location > INT_MAX ||
+      range->length > INT_MAX - range->location)
+    return kAxErrorIllegalArgument;
+  const auto offsets = text.offsetsUpTo(range->location + range->length);
+  if (!offsets) return text.error();
+  const auto span = offsets->codePointRange(*range);
+  if (!span) return kAxErrorIllegalArgument;
+  const auto slice = text.text(span->start, span->end);
+  if (!slice) return text.error();
+  return answer(value, *slice);
+}
+
+AxError lineForIndex(TextReader& text, const AxValue& parameter, AxValue* value) {
+  const auto* index = std::get_if<int64_t>(&parameter);
+  if (!index || *index < 0 || *index > INT_MAX) return kAxErrorIllegalArgument;
+  const auto offsets = text.offsetsUpTo(*index);
+  if (!offsets) return text.error();
+  const auto codePoint = offsets->codePointOf(*index);
+  if (!codePoint) return kAxErrorIllegalArgument;
+  const auto line = text.lineOf(*codePoint);
+  if (!line) return text.error();
+  return answer(value, *line);
+}
+
+AxError rangeForLine(TextReader& text, const AxValue& parameter, AxValue* value) {
+  const auto* line = std::get_if<int64_t>(&parameter);
+  if (!line) return kAxErrorIllegalArgument;
+  const auto span = text.lineRange(*line);
+  if (!span) return text.error();
+  const auto offsets = text.offsetsUpTo(span->end);
+  if (!offsets) return text.error();
+  const auto units = offsets->unitRange(span->start, span->end);
+  if (!units) return platform::kAxErrorFailure;
+  return answer(value, *units);
+}
+
+AxError selectedTextRange(TextReader& text, AxValue* value) {
+  const auto span = text.selection();
+  if (!span) return text.error();
+  const auto offsets = text.offsetsUpTo(span->end);
+  if (!offsets) return text.error();
+  const auto units = offsets->unitRange(span->start, span->end);
+  if (!units) return platform::kAxErrorFailure;
+  return answer(value, *units);
+}
+
+AxError selectedText(TextReader& text, AxValue* value) {
+  const auto span = text.selection();
+  if (!span) return text.error();
+  if (span->start == span->end) return answer(value, std::string());
+  const auto selected = text.text(span->start, span->end);
+  if (!selected) return text.error();
+  return answer(value, *selected);
+}
+
+AxError setSelectedTextRange(TextReader& text, const AxValue& value) {
+  const auto* range = std::get_if<platform::Range>(&value);
+  if (!range || range->location < 0 || range->length < 0 || range->location > INT_MAX ||
+      range->length > INT_MAX - range->location)
+    return kAxErrorIllegalArgument;
+  const auto offsets = text.offsetsUpTo(range->location + range->length);
+  if (!offsets) return text.error();
+  const auto span = offsets->codePointRange(*range);
+  if (!span) return kAxErrorIllegalArgument;
+  const auto start = static_cast<gint>(span->start), end = static_cast<gint>(span->end);
+  CallError call;
+  if (start == end) {
+    // Moving the caret drops the selection in every toolkit we know; the
+    // removal covers the others.
+    const gboolean moved = atspi_text_set_caret_offset(text.get(), start, call.out());
+    if (call.failed()) return call.code();
+    if (!moved) return platform::kAxErrorFailure;
+    if (atspi_text_get_n_selections(text.get(), call.out()) > 0)
+      atspi_text_remove_selection(text.get(), 0, call.out());
+    return kAxSuccess;
+  }
+  const gint count = atspi_text_get_n_selections(text.get(), call.out());
+  if (call.failed()) return call.code();
+  const gboolean done = count > 0 ? atspi_text_set_selection(text.get(), 0, start, end, call.out())
+                                  : atspi_text_add_selection(text.get(), start, end, call.out());
+  if (call.failed()) return call.code();
+  return done ? kAxSuccess : platform::kAxErrorFailure;
+}
+
+// Replaces the selection (or inserts at the caret) and leaves the caret
+// after the new text, as typing would.
+AxError setSelectedText(AtspiAccessible* accessible, TextReader& text, const AxValue& value) {
+  const auto* inserted = std::get_if<std::string>(&value);
+  if (!inserted) return kAxErrorIllegalArgument;
+  GObjectPtr<AtspiEditableText> editable(atspi_accessible_get_editable_text_iface(accessible));
+  if (!editable) return kAxErrorAttributeUnsupported;
+  // The toolkits answer success on a read-only field and change nothing.
+  if (!hasState(accessible, ATSPI_STATE_EDITABLE)) return platform::kAxErrorFailure;
+  if (inserted->size() > INT_MAX) return kAxErrorIllegalArgument;
+  const auto span = text.selection();
+  if (!span) return text.error();
+  CallError call;
+  const auto start = static_cast<gint>(span->start);
+  if (span->end > span->start) {
+    const gboolean deleted = atspi_editable_text_delete_text(
+        editable.get(), start, static_cast<gint>(span->end), call.out());
+    if (call.failed()) return call.code();
+    if (!deleted) return platform::kAxErrorFailure;
+  }
+  if (!inserted->empty()) {
+    // The length is in bytes, as the toolkits take it.
+    const gboolean done = atspi_editable_text_insert_text(
+        editable.get(), start, inserted->c_str(), static_cast<gint>(inserted->size()), call.out());
+    if (call.failed()) return call.code();
+    if (!done) return platform::kAxErrorFailure;
+  }
+  const int64_t after = span->start + Utf16Offsets(*inserted).codePoints();
+  if (after <= INT_MAX)
+    atspi_text_set_caret_offset(text.get(), static_cast<gint>(after), call.out());
+  return kAxSuccess;
+}
+
+AxError setValue(AtspiAccessible* accessible, const AxValue& value) {
+  const auto* contents = std::get_if<std::string>(&value);
+  if (!contents) return kAxErrorIllegalArgument;
+  GObjectPtr<AtspiEditableText> editable(atspi_accessible_get_editable_text_iface(accessible));
+  if (!editable) return kAxErrorAttributeUnsupported;
+  if (!hasState(accessible, ATSPI_STATE_EDITABLE)) return platform::kAxErrorFailure;
+  CallError call;
+  const gboolean done =
+      atspi_editable_text_set_text_contents(editable.get(), contents->c_str(), call.out());
+  if (call.failed()) return call.code();
+  return done ? kAxSuccess : platform::kAxErrorFailure;
+}
+
+bool isTextAttribute(std::string_view name) {
+  return name == "AXValue" || name == "AXSelectedText" || name == "AXSelectedTextRange" ||
+         name == "AXNumberOfCharacters" || name == "AXInsertionPointLineNumber";
+}
+
+bool isTextParameterizedAttribute(std::string_view name) {
+  return name == "AXStringForRange" || name == "AXBoundsForRange" || name == "AXLineForIndex" ||
+         name == "AXRangeForLine";
+}
+
+}  // namespace
+
+std::optional<AxError> copyTextAttribute(AtspiAccessible* accessible, std::string_view name,
+                                         AxValue* value) {
+  if (!isTextAttribute(name)) return std::nullopt;
+  TextReader text(accessible);
+  if (!text) return kAxErrorAttributeUnsupported;
+  if (name == "AXSelectedText") return selectedText(text, value);
+  if (name == "AXSelectedTextRange") return selectedTextRange(text, value);
+  if (name == "AXInsertionPointLineNumber") {
+    const auto caret = text.caret();
+    const auto line = caret ? text.lineOf(*caret) : std::nullopt;
+    if (!line) return text.error();
+    return answer(value, *line);
+  }
+  const auto whole = text.wholeText();
+  if (!whole) return text.error();
+  if (name == "AXNumberOfCharacters") return answer(value, Utf16Offsets(*whole).units());
+  return answer(value, *whole);
+}
+
+std::optional<AxError> copyTextParameterizedAttribute(AtspiAccessible* accessible,
+                                                      std::string_view name,
+                                                      const AxValue& parameter, AxValue* value) {
+  if (!isTextParameterizedAttribute(name)) return std::nullopt;
+  TextReader text(accessible);
+  if (!text) return kAxErrorAttributeUnsupported;
+  if (name == "AXStringForRange") return stringForRange(text, parameter, value);
+  if (name == "AXBoundsForRange") return boundsForRange(text, parameter, value);
+  if (name == "AXLineForIndex") return lineForIndex(text, parameter, value);
+  return rangeForLine(text, parameter, value);
+}
+
+std::optional<AxError> setTextAttribute(AtspiAccessible* accessible, std::string_view name,
+                                        const AxValue& value) {
+  if (name != "AXSelectedTextRange" && name != "AXSelectedText" && name != "AXValue")
+    return std::nullopt;
+  TextReader text(accessible);
+  if (!text) return kAxErrorAttributeUnsupported;
+  if (name == "AXSelectedTextRange") return setSelectedTextRange(text, value);
+  if (name == "AXSelectedText") return setSelectedText(accessible, text, value);
+  return setValue(accessible, value);
+}
+
+}  // namespace mh::atspi

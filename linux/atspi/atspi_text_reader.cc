@@ -1,0 +1,105 @@
+#include "linux/atspi/atspi_text_reader.h"
+
+#include <algorithm>
+#include <climits>
+
+#include "linux/atspi/gerror_result.h"
+
+namespace mh::atspi {
+
+namespace {
+
+// Each line costs a round trip; a document longer than this has no line
+// numbers past it.
+constexpr int64_t kMaxLines = 20000;
+
+}  // namespace
+
+std::optional<std::string> TextReader::text(int64_t start, int64_t end) {
+  if (start < 0 || start > INT_MAX || end > INT_MAX)
+    return fail<std::string>(platform::kAxErrorIllegalArgument);
+  CallError call;
+  GMallocPtr<gchar> owned(atspi_text_get_text(text_.get(), static_cast<gint>(start),
+                                              static_cast<gint>(end), call.out()));
+  if (call.failed()) return fail<std::string>(call.code());
+  return std::string(owned ? owned.get() : "");
+}
+
+std::optional<Utf16Offsets> TextReader::offsetsUpTo(int64_t codePointsOrUnits) {
+  if (codePointsOrUnits < 0) return fail<Utf16Offsets>(platform::kAxErrorIllegalArgument);
+  const auto prefix = text(0, std::min<int64_t>(codePointsOrUnits, INT_MAX));
+  if (!prefix) return std::nullopt;
+  return Utf16Offsets(*prefix);
+}
+
+std::optional<int64_t> TextReader::caret() {
+  CallError call;
+  const gint offset = atspi_text_get_caret_offset(text_.get(), call.out());
+  if (call.failed()) return fail<int64_t>(call.code());
+  if (offset < 0) return fail<int64_t>(platform::kAxErrorNoValue);
+  return offset;
+}
+
+std::optional<CodePointSpan> TextReader::selection() {
+  CallError call;
+  const gint count = atspi_text_get_n_selections(text_.get(), call.out());
+  if (call.failed()) return fail<CodePointSpan>(call.code());
+  if (count > 0) {
+    GMallocPtr<AtspiRange> range(atspi_text_get_selection(text_.get(), 0, call.out()));
+    if (call.failed()) return fail<CodePointSpan>(call.code());
+    if (range && range->start_offset >= 0 && range->end_offset >= 0) {
+      const auto [lo, hi] = std::minmax(range->start_offset, range->end_offset);
+      return CodePointSpan{lo, hi};
+    }
+  }
+  const auto at = caret();
+  if (!at) return std::nullopt;
+  return CodePointSpan{*at, *at};
+}
+
+std::optional<CodePointSpan> TextReader::lineAt(int64_t codePoint) {
+  CallError call;
+  AtspiTextRange* range = atspi_text_get_string_at_offset(text_.get(), static_cast<gint>(codePoint),
+                                                          ATSPI_TEXT_GRANULARITY_LINE, call.out());
+  std::optional<CodePointSpan> span;
+  if (range) {
+    if (range->start_offset >= 0 && range->end_offset >= range->start_offset)
+      span = CodePointSpan{range->start_offset, range->end_offset};
+    g_free(range->content);
+    g_free(range);
+  }
+  if (call.failed()) return fail<CodePointSpan>(call.code());
+  if (!span) return fail<CodePointSpan>(platform::kAxErrorFailure);
+  return span;
+}
+
+// Walking line by line from the start: asking for the line at the text's
+// end names the last line again, or an empty line after a final line break.
+std::optional<int64_t> TextReader::lineOf(int64_t codePoint) {
+  if (codePoint < 0 || codePoint > INT_MAX) return fail<int64_t>(platform::kAxErrorIllegalArgument);
+  int64_t offset = 0;
+  for (int64_t line = 0; line < kMaxLines; ++line) {
+    const auto range = lineAt(offset);
+    if (!range) return std::nullopt;
+    if (line > 0 && range->start < offset) return line - 1;
+    if (codePoint < range->end || range->end <= offset) return line;
+    offset = range->end;
+  }
+  return fail<int64_t>(platform::kAxErrorFailure);
+}
+
+std::optional<CodePointSpan> TextReader::lineRange(int64_t line) {
+  if (line < 0 || line >= kMaxLines) return fail<CodePointSpan>(platform::kAxErrorIllegalArgument);
+  int64_t offset = 0;
+  for (int64_t current = 0;; ++current) {
+    const auto range = lineAt(offset);
+    if (!range) return std::nullopt;
+    if (current > 0 && range->start < offset)
+      return fail<CodePointSpan>(platform::kAxErrorIllegalArgument);
+    if (current == line) return range;
+    if (range->end <= offset) return fail<CodePointSpan>(platform::kAxErrorIllegalArgument);
+    offset = range->end;
+  }
+}
+
+}  // namespace mh::atspi

@@ -1,0 +1,56 @@
+// One object's Text interface with the reads the attributes share: text,
+// selection and lines in code points, and the prefix that converts them.
+#pragma once
+
+#include <atspi/atspi.h>
+
+#include <optional>
+#include <string>
+
+#include "linux/atspi/gobject_ptr.h"
+#include "linux/atspi/utf16_offsets.h"
+#include "platform/accessibility.h"
+
+namespace mh::atspi {
+
+struct CodePointSpan {
+  int64_t start = 0;
+  int64_t end = 0;
+};
+
+class TextReader {
+ public:
+  explicit TextReader(AtspiAccessible* accessible)
+      : text_(atspi_accessible_get_text_iface(accessible)) {}
+  explicit operator bool() const { return static_cast<bool>(text_); }
+  AtspiText* get() const { return text_.get(); }
+
+  // Every read leaves its error in error() and gives nothing on failure.
+  std::optional<std::string> text(int64_t start, int64_t end);
+  std::optional<std::string> wholeText() { return text(0, -1); }
+  // The offsets of the text up to a code point or a unit offset (a prefix
+  // that long in code points always covers that many units).
+  std::optional<Utf16Offsets> offsetsUpTo(int64_t codePointsOrUnits);
+  // The first selection, else the caret as an empty span.
+  std::optional<CodePointSpan> selection();
+  std::optional<int64_t> caret();
+  // Lines as the toolkit lays them out, numbered from 0 by walking from the
+  // start (AT-SPI has no line numbers).
+  std::optional<int64_t> lineOf(int64_t codePoint);
+  std::optional<CodePointSpan> lineRange(int64_t line);
+
+  platform::AxError error() const { return error_; }
+
+ private:
+  std::optional<CodePointSpan> lineAt(int64_t codePoint);
+  template <typename T>
+  std::optional<T> fail(platform::AxError error) {
+    error_ = error;
+    return std::nullopt;
+  }
+
+  GObjectPtr<AtspiText> text_;
+  platform::AxError error_ = platform::kAxSuccess;
+};
+
+}  // namespace mh::atspi

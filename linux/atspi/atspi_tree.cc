@@ -1,0 +1,184 @@
+#include "linux/atspi/atspi_tree.h"
+
+#include <deque>
+
+#include "linux/atspi/atspi_session.h"
+#include "linux/atspi/gerror_result.h"
+
+namespace mh::atspi {
+
+namespace {
+
+using platform::AxError;
+using platform::kAxErrorNoValue;
+using platform::kAxSuccess;
+
+// Bounds on walks over other processes' trees: a huge or cyclic tree must
+// not hold the helper.
+constexpr int kMaxApplications = 256;
+constexpr int kMaxWindows = 64;
+constexpr int kMaxChildren = 4096;
+constexpr int kMaxWalk = 3000;
+
+platform::Pid pidOf(AtspiAccessible* accessible) {
+  return static_cast<platform::Pid>(atspi_accessible_get_process_id(accessible, nullptr));
+}
+
+Accessible findFocusedByCollection(AtspiAccessible* root, AxError* error, bool* supported) {
+  *supported = false;
+  AtspiCollection* collection = atspi_accessible_get_collection_iface(root);
+  if (!collection) return {};
+  GObjectPtr<AtspiCollection> holder(collection);
+  GObjectPtr<AtspiStateSet> states(atspi_state_set_new(nullptr));
+  atspi_state_set_add(states.get(), ATSPI_STATE_FOCUSED);
+  GObjectPtr<AtspiMatchRule> rule(atspi_match_rule_new(
+      states.get(), ATSPI_Collection_MATCH_ALL, nullptr, ATSPI_Collection_MATCH_ALL, nullptr,
+      ATSPI_Collection_MATCH_ALL, nullptr, ATSPI_Collection_MATCH_ALL, FALSE));
+  CallError call;
+  GArray* matches = atspi_collection_get_matches(
+      collection, rule.get(), ATSPI_Collection_SORT_ORDER_CANONICAL, 1, TRUE, call.out());
+  if (call.failed()) {
+    const AxError code = call.code();
+    if (code == platform::kAxErrorAttributeUnsupported) return {};
+    *supported = true;
+    *error = code;
+    return {};
+  }
+  *supported = true;
+  Accessible found;
+  if (matches) {
+    for (guint i = 0; i < matches->len; ++i) {
+      Accessible match(g_array_index(matches, AtspiAccessible*, i));
+      if (!found && match) found = std::move(match);
+    }
+    g_array_free(matches, TRUE);
+  }
+  return found;
+}
+
+Accessible findFocusedByWalk(AtspiAccessible* root, AxError* error) {
+  std::deque<Accessible> queue;
+  queue.push_back(Accessible::retain(root));
+  for (int visited = 0; !queue.empty() && visited < kMaxWalk; ++visited) {
+    Accessible current = std::move(queue.front());
+    queue.pop_front();
+    if (hasState(current.get(), ATSPI_STATE_FOCUSED)) return current;
+    // Lists and tables that manage their descendants may hold millions.
+    if (hasState(current.get(), ATSPI_STATE_MANAGES_DESCENDANTS)) continue;
+    AxError childError = kAxSuccess;
+    for (Accessible& child : childrenOf(current.get(), &childError))
+      queue.push_back(std::move(child));
+    if (childError == platform::kAxErrorCannotComplete) {
+      *error = childError;
+      return {};
+    }
+  }
+  return {};
+}
+
+Accessible focusedIn(AtspiAccessible* root, AxError* error) {
+  bool supported = false;
+  Accessible found = findFocusedByCollection(root, error, &supported);
+  if (supported) return found;
+  return findFocusedByWalk(root, error);
+}
+
+}  // namespace
+
+std::vector<Accessible> childrenOf(AtspiAccessible* parent, AxError* error) {
+  std::vector<Accessible> children;
+  CallError call;
+  const gint count = atspi_accessible_get_child_count(parent, call.out());
+  if (call.failed()) {
+    *error = call.code();
+    return children;
+  }
+  for (gint i = 0; i < count && i < kMaxChildren; ++i) {
+    Accessible child(atspi_accessible_get_child_at_index(parent, i, call.out()));
+    if (call.failed()) {
+      *error = call.code();
+      if (*error == platform::kAxErrorCannotComplete) break;
+      continue;
+    }
+    if (child) children.push_back(std::move(child));
+  }
+  return children;
+}
+
+bool hasState(AtspiAccessible* accessible, AtspiStateType state) {
+  GObjectPtr<AtspiStateSet> states(atspi_accessible_get_state_set(accessible));
+  return states && atspi_state_set_contains(states.get(), state);
+}
+
+AxError checkAnswers(AtspiAccessible* accessible) {
+  CallError call;
+  GHashTable* attributes = atspi_accessible_get_attributes(accessible, call.out());
+  if (attributes) g_hash_table_unref(attributes);
+  return call.code();
+}
+
+Accessible applicationForPid(platform::Pid pid) {
+  if (pid <= 0) return {};
+  Accessible root = desktop();
+  if (!root) return {};
+  CallError call;
+  const gint count = atspi_accessible_get_child_count(root.get(), call.out());
+  for (gint i = 0; i < count && i < kMaxApplications; ++i) {
+    Accessible app(atspi_accessible_get_child_at_index(root.get(), i, nullptr));
+    if (app && pidOf(app.get()) == pid) return app;
+  }
+  return {};
+}
+
+std::optional<platform::Pid> activeApplicationPid() {
+  Accessible root = desktop();
+  if (!root) return std::nullopt;
+  AxError error = kAxSuccess;
+  std::vector<Accessible> apps = childrenOf(root.get(), &error);
+  if (apps.size() > static_cast<size_t>(kMaxApplications)) apps.resize(kMaxApplications);
+  for (const Accessible& app : apps) {
+    // A stopped application must not cost a timeout per window.
+    if (checkAnswers(app.get()) != kAxSuccess) continue;
+    AxError windowError = kAxSuccess;
+    std::vector<Accessible> windows = childrenOf(app.get(), &windowError);
+    for (size_t i = 0; i < windows.size() && i < static_cast<size_t>(kMaxWindows); ++i) {
+      if (hasState(windows[i].get(), ATSPI_STATE_ACTIVE)) return pidOf(app.get());
+    }
+  }
+  return std::nullopt;
+}
+
+Accessible focusedWindowOf(AtspiAccessible* application, AxError* error) {
+  std::vector<Accessible> windows = childrenOf(application, error);
+  if (windows.empty()) return {};
+  for (size_t i = 0; i < windows.size() && i < static_cast<size_t>(kMaxWindows); ++i) {
+    if (hasState(windows[i].get(), ATSPI_STATE_ACTIVE)) return windows[i];
+  }
+  return windows.front();
+}
+
+Accessible focusedObjectOf(AtspiAccessible* application, AxError* error) {
+  if (const AxError answers = checkAnswers(application); answers != kAxSuccess) {
+    *error = answers;
+    return {};
+  }
+  AxError windowError = kAxSuccess;
+  std::vector<Accessible> windows = childrenOf(application, &windowError);
+  if (windows.size() > static_cast<size_t>(kMaxWindows)) windows.resize(kMaxWindows);
+  // The active window first; the others only when none is active (a toolkit
+  // may keep the focused state while its window is in the background).
+  for (const Accessible& window : windows) {
+    if (!hasState(window.get(), ATSPI_STATE_ACTIVE)) continue;
+    Accessible found = focusedIn(window.get(), error);
+    if (!found && *error == kAxSuccess) *error = kAxErrorNoValue;
+    return found;
+  }
+  for (const Accessible& window : windows) {
+    Accessible found = focusedIn(window.get(), error);
+    if (found || *error == platform::kAxErrorCannotComplete) return found;
+  }
+  if (*error == kAxSuccess) *error = kAxErrorNoValue;
+  return {};
+}
+
+}  // namespace mh::atspi

@@ -1,0 +1,71 @@
+#include "linux/atspi/gtk_app_test_support.h"
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <thread>
+
+extern char** environ;
+
+namespace mh::atspi::testing {
+
+std::string desktopMissing() {
+  const char* display = std::getenv("DISPLAY");
+  if (!display || !*display) return "no DISPLAY";
+  const char* bus = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+  const char* a11y = std::getenv("AT_SPI_BUS_ADDRESS");
+  if ((!bus || !*bus) && (!a11y || !*a11y)) return "no D-Bus session";
+  return {};
+}
+
+bool programInstalled(const std::string& name) {
+  const char* path = std::getenv("PATH");
+  std::string dirs = path ? path : "/usr/bin:/bin";
+  size_t from = 0;
+  while (from <= dirs.size()) {
+    const size_t to = dirs.find(':', from);
+    const std::string dir =
+        dirs.substr(from, to == std::string::npos ? std::string::npos : to - from);
+    if (!dir.empty() && access((dir + "/" + name).c_str(), X_OK) == 0) return true;
+    if (to == std::string::npos) break;
+    from = to + 1;
+  }
+  return false;
+}
+
+ChildApp::ChildApp(const std::vector<std::string>& argv) {
+  std::vector<char*> args;
+  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  if (posix_spawnp(&pid_, args[0], nullptr, nullptr, args.data(), environ) != 0) pid_ = -1;
+}
+
+ChildApp::~ChildApp() {
+  if (pid_ <= 0) return;
+  kill(pid_, SIGCONT);
+  kill(pid_, SIGTERM);
+  int status = 0;
+  const bool gone =
+      waitUntil([&] { return waitpid(pid_, &status, WNOHANG) == pid_; }, std::chrono::seconds(5));
+  if (!gone) {
+    kill(pid_, SIGKILL);
+    waitpid(pid_, &status, 0);
+  }
+}
+
+void ChildApp::stop() { kill(pid_, SIGSTOP); }
+void ChildApp::resume() { kill(pid_, SIGCONT); }
+
+bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  while (true) {
+    if (done()) return true;
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+}
+
+}  // namespace mh::atspi::testing
