@@ -10,7 +10,8 @@ void QueueRunLoop::perform(std::function<void()> block) {
 }
 
 void QueueRunLoop::wakeUp() {
-  std::lock_guard lock(mutex_);
+  // Blocks are queued under the mutex, so the waiter cannot miss them; waking
+  // it while still holding the mutex would only make it wait for us again.
   wake_.notify_all();
 }
 
