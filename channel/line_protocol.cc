@@ -1,5 +1,6 @@
 #include "channel/line_protocol.h"
 
+#include <algorithm>
 #include <charconv>
 #include <limits>
 
@@ -33,6 +34,8 @@ std::optional<T> parseSigned(std::string_view token) {
 
 std::vector<std::string> tokenize(std::string_view line) {
   std::vector<std::string> tokens;
+  // Sized once: growing it token by token costs more than the split itself.
+  tokens.reserve(static_cast<size_t>(std::count(line.begin(), line.end(), ' ')) + 1);
   size_t start = 0;
   while (true) {
     const size_t space = line.find(' ', start);
@@ -47,9 +50,7 @@ std::vector<std::string> tokenize(std::string_view line) {
 
 std::string verbOf(std::string_view token) { return text::toUpper(token); }
 
-int64_t parseNumberToken(std::string_view token) {
-  return parseSigned<int64_t>(token).value_or(0);
-}
+int64_t parseNumberToken(std::string_view token) { return parseSigned<int64_t>(token).value_or(0); }
 
 std::optional<platform::Pid> parsePidToken(std::string_view token) {
   return parseSigned<platform::Pid>(token);

@@ -1,5 +1,6 @@
 #include "channel/output.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <mutex>
 
@@ -20,7 +21,15 @@ OutputState& state() {
 }
 
 void appendField(std::string& line, std::string_view field) {
-  for (char c : field) line.push_back(c == ';' || c == '\r' || c == '\n' ? ' ' : c);
+  // Copies runs between separators whole; a separator inside a field would
+  // split the answer, so it becomes a space.
+  while (!field.empty()) {
+    const size_t cut = std::min(field.find_first_of(";\r\n"), field.size());
+    line.append(field.substr(0, cut));
+    if (cut == field.size()) return;
+    line.push_back(' ');
+    field.remove_prefix(cut + 1);
+  }
 }
 
 template <typename Fields>
