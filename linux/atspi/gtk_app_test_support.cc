@@ -5,7 +5,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <thread>
 
 extern char** environ;
@@ -36,23 +38,54 @@ bool programInstalled(const std::string& name) {
   return false;
 }
 
-ChildApp::ChildApp(const std::vector<std::string>& argv) {
+ChildApp::ChildApp(const std::vector<std::string>& argv, bool privateHome) {
   std::vector<char*> args;
   for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
-  if (posix_spawnp(&pid_, args[0], nullptr, nullptr, args.data(), environ) != 0) pid_ = -1;
+  std::vector<std::string> env;
+  if (privateHome) {
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "mh-atspi-home-XXXXXX").string();
+    if (mkdtemp(pattern.data())) home_ = pattern;
+  }
+  const std::vector<std::string> overridden = {
+      "HOME=",           "XDG_CONFIG_HOME=", "XDG_DATA_HOME=",
+      "XDG_CACHE_HOME=", "XDG_STATE_HOME=",  "GSETTINGS_BACKEND="};
+  for (char** e = environ; *e; ++e) {
+    const std::string entry = *e;
+    const bool replaced = !home_.empty() && std::any_of(overridden.begin(), overridden.end(),
+                                                        [&](const std::string& prefix) {
+                                                          return entry.starts_with(prefix);
+                                                        });
+    if (!replaced) env.push_back(entry);
+  }
+  if (!home_.empty()) {
+    env.push_back("HOME=" + home_);
+    for (const char* dir : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"})
+      env.push_back(std::string(dir) + "=" + home_ + "/" + dir);
+    env.push_back("GSETTINGS_BACKEND=memory");
+  }
+  std::vector<char*> envp;
+  for (std::string& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  if (posix_spawnp(&pid_, args[0], nullptr, nullptr, args.data(), envp.data()) != 0) pid_ = -1;
 }
 
 ChildApp::~ChildApp() {
-  if (pid_ <= 0) return;
-  kill(pid_, SIGCONT);
-  kill(pid_, SIGTERM);
-  int status = 0;
-  const bool gone =
-      waitUntil([&] { return waitpid(pid_, &status, WNOHANG) == pid_; }, std::chrono::seconds(5));
-  if (!gone) {
-    kill(pid_, SIGKILL);
-    waitpid(pid_, &status, 0);
+  if (pid_ > 0) {
+    kill(pid_, SIGCONT);
+    kill(pid_, SIGTERM);
+    int status = 0;
+    const bool gone =
+        waitUntil([&] { return waitpid(pid_, &status, WNOHANG) == pid_; }, std::chrono::seconds(5));
+    if (!gone) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, &status, 0);
+    }
+  }
+  if (!home_.empty()) {
+    std::error_code ignored;
+    std::filesystem::remove_all(home_, ignored);
   }
 }
 

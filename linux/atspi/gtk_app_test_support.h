@@ -17,7 +17,9 @@ bool programInstalled(const std::string& name);
 
 class ChildApp {
  public:
-  explicit ChildApp(const std::vector<std::string>& argv);
+  // With a private home: settings, caches and crash-recovery data of one run
+  // never reach the next (in-memory settings, fresh XDG directories).
+  explicit ChildApp(const std::vector<std::string>& argv, bool privateHome = false);
   ChildApp(const ChildApp&) = delete;
   ChildApp& operator=(const ChildApp&) = delete;
   ~ChildApp();  // ends the child (continuing it first if stopped) and reaps it
@@ -27,6 +29,7 @@ class ChildApp {
 
  private:
   pid_t pid_ = -1;
+  std::string home_;
 };
 
 // Polls every 50 ms until done() or the limit passes; the last answer.
