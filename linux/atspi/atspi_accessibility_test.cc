@@ -217,6 +217,20 @@ TEST_F(AtspiEntryTest, AStoppedApplicationFailsAsNotAnswering) {
   EXPECT_TRUE(waitUntil([&] { return read<std::string>(ax_, field_, "AXValue") == kEntryText; }));
 }
 
+TEST_F(AtspiEntryTest, AQuitApplicationsElementsFailWithoutHarm) {
+  const platform::Pid pid = app_->pid();
+  app_.reset();
+  AxValue value;
+  EXPECT_TRUE(
+      waitUntil([&] { return ax_.copyAttribute(field_, "AXValue", &value) != kAxSuccess; }));
+  EXPECT_NE(ax_.setAttribute(field_, "AXSelectedText", std::string("x")), kAxSuccess);
+  EXPECT_NE(ax_.copyAttribute(ax_.createApplication(pid), "AXFocusedUIElement", &value),
+            kAxSuccess);
+  // Its pid may be gone with its bus name, but is never another's.
+  platform::Pid still = 0;
+  if (ax_.getPid(field_, &still) == kAxSuccess) EXPECT_EQ(still, pid);
+}
+
 TEST_F(AtspiEntryTest, HandlesReleaseTheirReferences) {
   AtspiAccessible* object = atspiRef(field_)->accessible.get();
   const auto refs = [&] { return g_atomic_int_get(&G_OBJECT(object)->ref_count); };
