@@ -228,7 +228,9 @@ TEST_F(AtspiEntryTest, AQuitApplicationsElementsFailWithoutHarm) {
             kAxSuccess);
   // Its pid may be gone with its bus name, but is never another's.
   platform::Pid still = 0;
-  if (ax_.getPid(field_, &still) == kAxSuccess) EXPECT_EQ(still, pid);
+  if (ax_.getPid(field_, &still) == kAxSuccess) {
+    EXPECT_EQ(still, pid);
+  }
 }
 
 TEST_F(AtspiEntryTest, HandlesReleaseTheirReferences) {
