@@ -212,7 +212,7 @@ int run(int argc, char** argv) {
   const Options o = parse(argc, argv);
   const std::string bin = MH_HELPER_DIR;
   const std::string base = MH_BASELINE_DIR;
-  const Subject helper{kHelper, {bin + "/mac-helper"}};
+  const Subject helper{kHelper, {bin + "/mac-helper-sim"}};
   const Subject echoThreaded{kEchoThreaded, {base + "/mh_echo_threaded"}};
   const Subject echoSingle{kEchoSingle, {base + "/mh_echo_single"}};
   const Subject hello{kHello, {base + "/mh_icu_hello"}};

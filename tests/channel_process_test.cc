@@ -11,7 +11,7 @@ using testing::binaryPath;
 using testing::HelperProcess;
 
 TEST(HelperProcessTest, FreshDefaultDesktopReportsGrantedAndTrusted) {
-  HelperProcess helper(binaryPath("mac-helper"));
+  HelperProcess helper(binaryPath("mac-helper-sim"));
   EXPECT_EQ(helper.readLine(), "PERMS im=granted");
   EXPECT_EQ(helper.readLine(), "READY 1");
   helper.closeStdin();
@@ -20,7 +20,7 @@ TEST(HelperProcessTest, FreshDefaultDesktopReportsGrantedAndTrusted) {
 }
 
 TEST(HelperProcessTest, EndOfInputExitsAtOnceWithStatusZero) {
-  HelperProcess helper(binaryPath("mac-helper"));
+  HelperProcess helper(binaryPath("mac-helper-sim"));
   helper.send("NOSUCHVERB 1\nget\n\xFF\xFE bad utf8\r\n \n\r\n");
   helper.closeStdin();
   EXPECT_EQ(helper.readAll(), (std::vector<std::string>{"PERMS im=granted", "READY 1"}));
@@ -28,7 +28,7 @@ TEST(HelperProcessTest, EndOfInputExitsAtOnceWithStatusZero) {
 }
 
 TEST(HelperProcessTest, ExitEndsTheProcessAndLaterLinesAreNotRead) {
-  HelperProcess helper(binaryPath("mac-helper"));
+  HelperProcess helper(binaryPath("mac-helper-sim"));
   helper.send("BOGUS 1\nexit\nPEEK 9\n");
   const auto lines = helper.readAll();
   EXPECT_EQ(lines, (std::vector<std::string>{"PERMS im=granted", "READY 1"}));
@@ -36,7 +36,7 @@ TEST(HelperProcessTest, ExitEndsTheProcessAndLaterLinesAreNotRead) {
 }
 
 TEST(HelperProcessTest, LastLineWithoutLineFeedIsStillRead) {
-  HelperProcess helper(binaryPath("mac-helper"));
+  HelperProcess helper(binaryPath("mac-helper-sim"));
   helper.send("EXIT");
   helper.closeStdin();
   helper.readAll();
@@ -44,7 +44,7 @@ TEST(HelperProcessTest, LastLineWithoutLineFeedIsStillRead) {
 }
 
 TEST(HelperProcessTest, HugeLinesAndFloodsDoNotHang) {
-  HelperProcess helper(binaryPath("mac-helper"));
+  HelperProcess helper(binaryPath("mac-helper-sim"));
   std::string flood;
   for (int i = 0; i < 20000; ++i) flood += "UNKNOWN " + std::to_string(i) + "\n";
   flood += "X " + std::string(4 << 20, 'a') + "\nEXIT\n";

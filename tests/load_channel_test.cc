@@ -214,7 +214,7 @@ TEST(LoadTest, RandomStreamIsAnsweredOnceEachFramedAndBounded) {
   SCOPED_TRACE("seed " + std::to_string(seed) + ", " + std::to_string(lines) + " lines");
   LoadScript script = ScriptWriter(seed).write(lines);
 
-  HelperProcess helper(binaryPath("mac-helper"));
+  HelperProcess helper(binaryPath("mac-helper-sim"));
   ASSERT_EQ(helper.readLine(), "PERMS im=granted");
   ASSERT_EQ(helper.readLine(), "READY 1");
   std::thread writer([&] { helper.send(script.input); });

@@ -1,11 +1,23 @@
-// mac-helper: the helper process. On this platform it runs on the simulated
-// desktop's default (empty) desktop in real time. It takes no arguments.
+// mac-helper: the helper process. It takes no arguments. On Linux it runs on
+// the desktop backend (X11 windows and applications); elsewhere, where no
+// backend exists yet, on the simulator's default (empty) desktop.
 #include <cstdio>
 
 #include "channel/startup.h"
+
+#ifdef __linux__
+#include "linux/linux_platform.h"
+
+int main() {
+  // Never destroyed: the process ends through exit while other threads run.
+  static auto* desktop = new mh::linux_backend::LinuxPlatform();
+  mh::channel::runHelper(desktop->platform(), stdin);
+}
+#else
 #include "sim/desktop.h"
 
 int main() {
   static auto* desktop = new mh::sim::Desktop(mh::sim::Desktop::Options{.virtualTime = false});
   mh::channel::runHelper(desktop->platform(), stdin);
 }
+#endif

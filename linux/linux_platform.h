@@ -1,0 +1,47 @@
+// The composition root on Linux: the X11 window list and applications, with
+// the services not built yet answering empty, failed or denied. Without a
+// display every service answers so, and the helper still serves.
+#pragma once
+
+#include <memory>
+
+#include "linux/empty_pasteboard.h"
+#include "linux/inert_events.h"
+#include "linux/unavailable_scripting.h"
+#include "linux/x11_permissions.h"
+#include "linux/x11_window_server.h"
+#include "linux/x11_workspace.h"
+#include "platform/platform.h"
+#include "sim/clocks.h"
+#include "sim/queue_run_loop.h"
+
+namespace mh::linux_backend {
+
+class XConnection;
+
+class LinuxPlatform {
+ public:
+  // Opens the display named by DISPLAY, if any.
+  LinuxPlatform();
+  ~LinuxPlatform();
+  LinuxPlatform(const LinuxPlatform&) = delete;
+  LinuxPlatform& operator=(const LinuxPlatform&) = delete;
+
+  platform::Platform& platform() { return platform_; }
+  bool hasDisplay() const;
+
+ private:
+  sim::RealClock clock_;
+  sim::QueueRunLoop runLoop_{clock_, false};
+  std::shared_ptr<XConnection> x_;
+  std::unique_ptr<platform::Accessibility> ax_;
+  X11WindowServer windows_;
+  X11Workspace workspace_;
+  UnavailableScripting scripting_;
+  InertEvents events_;
+  EmptyPasteboard pasteboard_;
+  X11Permissions permissions_;
+  platform::Platform platform_;
+};
+
+}  // namespace mh::linux_backend

@@ -1,0 +1,83 @@
+// The real mac-helper over pipes on the real X server: start-up lines, and
+// FG and FGEXTERNAL naming the window in front.
+#include "linux/x11_test_desktop.h"
+#include "tests/support/helper_process.h"
+
+namespace mh::linux_backend {
+namespace {
+
+using mh::testing::binaryPath;
+using mh::testing::HelperProcess;
+using Lines = std::vector<std::string>;
+
+Lines runHelper(const Lines& commands) {
+  HelperProcess helper(binaryPath("mac-helper"));
+  for (const auto& command : commands) helper.sendLine(command);
+  helper.sendLine("EXIT");
+  Lines lines = helper.readAll();
+  EXPECT_EQ(helper.waitExit(), 0);
+  return lines;
+}
+
+std::string joined(const std::vector<long>& numbers) {
+  std::string text;
+  for (long n : numbers) text += (text.empty() ? "" : ",") + std::to_string(n);
+  return text;
+}
+
+class MacHelperOnX11Test : public testing::X11DesktopTest {};
+
+TEST_F(MacHelperOnX11Test, FgNamesTheFrontApplicationPastDocksAndOwnerlessWindows) {
+  const pid_t editor = spawnOwner(), viewer = spawnOwner(), panel = spawnOwner();
+  const Window back = createWindow({.pid = viewer, .wmClass = "Viewer", .x = 300, .y = 250});
+  const Window front = createWindow(
+      {.pid = editor, .wmClass = "Editor", .x = 80, .y = 90, .width = 500, .height = 400});
+  const Window ownerless = createWindow({.instance = "ownerless", .x = 100, .y = 100});
+  createWindow({.pid = panel,
+                .type = "_NET_WM_WINDOW_TYPE_DOCK",
+                .x = 0,
+                .y = 0,
+                .width = 1000,
+                .height = 300});
+  activateAndWait(back);
+  activateAndWait(front);
+  activateAndWait(ownerless);
+
+  const std::string e = std::to_string(editor), v = std::to_string(viewer);
+  EXPECT_EQ(
+      runHelper({"FG 1", "FGEXTERNAL 0 2", "FGEXTERNAL " + e + " 3"}),
+      (Lines{"PERMS im=granted", "READY 0", "OK:1;" + e + ";Editor;" + joined(serverFrame(front)),
+             "F:2;" + e + ";Editor", "F:3;" + v + ";Viewer"}));
+}
+
+TEST(MacHelperWithoutDisplay, ReportsBothMissingAndAnswersEveryCommandEmpty) {
+  // env clears DISPLAY for the helper alone.
+  HelperProcess helper("/usr/bin/env", {"-u", "DISPLAY", binaryPath("mac-helper")});
+  EXPECT_EQ(helper.readLine(), "PERMS im=denied");
+  EXPECT_EQ(helper.readLine(), "PERMS im-after-request=denied");
+  EXPECT_EQ(helper.readLine(), "READY 0");
+  const std::pair<const char*, const char*> exchanges[] = {
+      {"GET 1", "OK:1;;;;0;;0"},
+      {"PEEK 2", "OK:2;;;;0;;0"},
+      {"GETPIN 3", "OK:3;;;;0;;0"},
+      {"RECT 0 3 YWJj 4", "RC:4;;0"},
+      {"WORD 5", "W:5;;;;0;;0"},
+      {"PREVWORD 6", "W:6;;;;0;;0"},
+      {"FG 7", "OK:7;0;;"},
+      {"FGEXTERNAL 0 8", "F:8;0;"},
+      {"SETSEL YWJj 1 9", "OK:9;0"},
+      {"REPLACEWORD 3 YWJj eHl6 10", "OK:10;0"},
+      {"PASTEPID 1 11", "OK:11;activation-failed"},
+  };
+  // One at a time, so no poll is superseded by the next command.
+  for (const auto& [command, answer] : exchanges) {
+    helper.sendLine(command);
+    EXPECT_EQ(helper.readLine(std::chrono::seconds(20)), answer) << command;
+  }
+  helper.sendLine("EXIT");
+  EXPECT_EQ(helper.readAll(), Lines{});
+  EXPECT_EQ(helper.waitExit(), 0);
+}
+
+}  // namespace
+}  // namespace mh::linux_backend

@@ -1,0 +1,50 @@
+// The one connection to the X server that the backend shares. Opened once;
+// every use holds its mutex, and protocol errors (a window that vanished
+// between two requests) are trapped instead of ending the process.
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include <memory>
+#include <mutex>
+
+namespace mh::linux_backend {
+
+// Atoms the backend reads, interned once when the display opens.
+struct Atoms {
+  Atom clientList, clientListStacking, activeWindow, wmPid, frameExtents, wmState, wmStateHidden,
+      wmWindowType, gtkApplicationId, kdeDesktopFile, utf8String;
+  Atom typeDesktop, typeDock, typeToolbar, typeMenu, typeUtility, typeSplash, typeDialog,
+      typeDropdownMenu, typePopupMenu, typeTooltip, typeNotification, typeCombo, typeDnd,
+      typeNormal;
+};
+
+class XConnection {
+ public:
+  // Opens the display named by `name` (the DISPLAY variable when null).
+  // Without a display, connected() is false and nothing may be asked.
+  static std::shared_ptr<XConnection> open(const char* name = nullptr);
+  ~XConnection();
+  XConnection(const XConnection&) = delete;
+  XConnection& operator=(const XConnection&) = delete;
+
+  bool connected() const { return display_ != nullptr; }
+  const Atoms& atoms() const { return atoms_; }
+
+  // Runs `use` with the display under the connection's lock; only when
+  // connected().
+  template <typename F>
+  auto with(F use) {
+    std::lock_guard lock(mutex_);
+    return use(display_);
+  }
+
+ private:
+  explicit XConnection(Display* display);
+
+  std::mutex mutex_;
+  Display* display_;
+  Atoms atoms_{};
+};
+
+}  // namespace mh::linux_backend
