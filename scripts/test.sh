@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # The whole test suite: a normal build, then the same suite under
 # AddressSanitizer with UndefinedBehaviorSanitizer, then under ThreadSanitizer.
+# Each suite runs on a headless desktop of its own (scripts/desktop-session.sh),
+# so the tests against the real X server and real applications run too.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
@@ -9,7 +11,7 @@ run_suite() {
   local dir=$1
   shift
   scripts/build.sh "$dir" "$@"
-  ctest --test-dir "$dir" --output-on-failure -j"$jobs" --timeout 300
+  scripts/desktop-session.sh ctest --test-dir "$dir" --output-on-failure -j"$jobs" --timeout 300
 }
 
 echo "== sanitizers: address,undefined" >&2
