@@ -1,5 +1,11 @@
-// The real mac-helper over pipes on the real X server: start-up lines, and
-// FG and FGEXTERNAL naming the window in front.
+// The real mac-helper over pipes on the real X server: start-up lines, FG
+// and FGEXTERNAL naming the window in front, and life without a server.
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <cstring>
+
 #include "linux/x11_test_desktop.h"
 #include "tests/support/helper_process.h"
 
@@ -76,6 +82,60 @@ TEST(MacHelperWithoutDisplay, ReportsBothMissingAndAnswersEveryCommandEmpty) {
   }
   helper.sendLine("EXIT");
   EXPECT_EQ(helper.readAll(), Lines{});
+  EXPECT_EQ(helper.waitExit(), 0);
+}
+
+// A private X server on a free display; absent when Xvfb cannot start.
+class PrivateServer {
+ public:
+  PrivateServer() {
+    int fds[2];
+    if (pipe(fds) != 0) return;
+    const std::string fd = std::to_string(fds[1]);  // made before fork: no allocation after
+    pid_ = fork();
+    if (pid_ == 0) {
+      close(fds[0]);
+      const int devnull = open("/dev/null", O_WRONLY);
+      dup2(devnull, 1);
+      dup2(devnull, 2);
+      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", nullptr);
+      _exit(127);
+    }
+    close(fds[1]);
+    char digits[16] = {};
+    pollfd ready{fds[0], POLLIN, 0};
+    if (pid_ > 0 && poll(&ready, 1, 20000) == 1 && read(fds[0], digits, sizeof digits - 1) > 0)
+      display_ = ":" + std::string(digits, strcspn(digits, "\n"));
+    close(fds[0]);
+  }
+  ~PrivateServer() { stop(); }
+  const std::string& display() const { return display_; }
+  void stop() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+  }
+
+ private:
+  pid_t pid_ = -1;
+  std::string display_;
+};
+
+TEST(MacHelperServerGone, KeepsServingWithNoWindowsOnceTheServerHasGone) {
+  PrivateServer server;
+  if (server.display().empty()) GTEST_SKIP() << "Xvfb is not available";
+  HelperProcess helper("/usr/bin/env", {"DISPLAY=" + server.display(), binaryPath("mac-helper")});
+  ASSERT_EQ(helper.readLine(std::chrono::seconds(20)), "PERMS im=granted");
+  EXPECT_EQ(helper.readLine(), "READY 0");
+  helper.sendLine("FG 1");
+  EXPECT_EQ(helper.readLine(), "OK:1;0;;");
+  server.stop();
+  helper.sendLine("FG 2");
+  EXPECT_EQ(helper.readLine(), "OK:2;0;;");
+  helper.sendLine("FGEXTERNAL 0 3");
+  EXPECT_EQ(helper.readLine(), "F:3;0;");
+  helper.sendLine("EXIT");
   EXPECT_EQ(helper.waitExit(), 0);
 }
 

@@ -12,10 +12,15 @@ namespace {
 // status its call returns.
 int ignoreError(Display*, XErrorEvent*) { return 0; }
 
+// The default handlers end the process when the server goes away; the
+// helper must keep serving, with no windows from then on.
+int ignoreIoError(Display*) { return 0; }
+
 void initXlibOnce() {
   static const bool done = [] {
     XInitThreads();
     XSetErrorHandler(ignoreError);
+    XSetIOErrorHandler(ignoreIoError);
     return true;
   }();
   (void)done;
@@ -32,6 +37,7 @@ std::shared_ptr<XConnection> XConnection::open(const char* name) {
 
 XConnection::XConnection(Display* display) : display_(display) {
   if (!display_) return;
+  XSetIOErrorExitHandler(display_, onConnectionLost, this);
   const char* names[] = {
       "_NET_CLIENT_LIST",
       "_NET_CLIENT_LIST_STACKING",
@@ -78,6 +84,10 @@ XConnection::XConnection(Display* display) : display_(display) {
   Atom interned[std::size(names)] = {};
   XInternAtoms(display_, const_cast<char**>(names), std::size(names), False, interned);
   for (size_t i = 0; i < std::size(slots); ++i) *slots[i] = interned[i];
+}
+
+void XConnection::onConnectionLost(Display*, void* self) {
+  static_cast<XConnection*>(self)->lost_ = true;
 }
 
 XConnection::~XConnection() {

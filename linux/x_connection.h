@@ -5,6 +5,7 @@
 
 #include <X11/Xlib.h>
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 
@@ -22,13 +23,14 @@ struct Atoms {
 class XConnection {
  public:
   // Opens the display named by `name` (the DISPLAY variable when null).
-  // Without a display, connected() is false and nothing may be asked.
+  // Without a display, connected() is false and nothing may be asked; it
+  // turns false too when the server goes away.
   static std::shared_ptr<XConnection> open(const char* name = nullptr);
   ~XConnection();
   XConnection(const XConnection&) = delete;
   XConnection& operator=(const XConnection&) = delete;
 
-  bool connected() const { return display_ != nullptr; }
+  bool connected() const { return display_ != nullptr && !lost_; }
   const Atoms& atoms() const { return atoms_; }
 
   // Runs `use` with the display under the connection's lock; only when
@@ -42,8 +44,11 @@ class XConnection {
  private:
   explicit XConnection(Display* display);
 
+  static void onConnectionLost(Display* display, void* self);
+
   std::mutex mutex_;
   Display* display_;
+  std::atomic<bool> lost_{false};
   Atoms atoms_{};
 };
 
