@@ -142,9 +142,10 @@ bool AtspiAccessibility::isProcessTrusted() {
   applyTimeout(defaultTimeout_);
   Accessible root = desktop();
   if (!root) return false;
+  // A bus that went away answers -1 with no error.
   CallError call;
-  atspi_accessible_get_child_count(root.get(), call.out());
-  return !call.failed();
+  const gint applications = atspi_accessible_get_child_count(root.get(), call.out());
+  return !call.failed() && applications >= 0;
 }
 
 platform::AxElement AtspiAccessibility::createApplication(platform::Pid pid) {
