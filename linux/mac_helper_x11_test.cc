@@ -98,7 +98,9 @@ class PrivateServer {
       const int devnull = open("/dev/null", O_WRONLY);
       dup2(devnull, 1);
       dup2(devnull, 2);
-      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", nullptr);
+      // Without -noreset the server starts afresh when its last client leaves,
+      // and writes its number again.
+      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-noreset", "-nolisten", "tcp", nullptr);
       _exit(127);
     }
     close(fds[1]);
@@ -106,7 +108,9 @@ class PrivateServer {
     pollfd ready{fds[0], POLLIN, 0};
     if (pid_ > 0 && poll(&ready, 1, 20000) == 1 && read(fds[0], digits, sizeof digits - 1) > 0)
       display_ = ":" + std::string(digits, strcspn(digits, "\n"));
-    close(fds[0]);
+    // Kept open while the server runs: it may write its number again, and a
+    // closed pipe would end it.
+    numberPipe_ = fds[0];
   }
   ~PrivateServer() { stop(); }
   const std::string& display() const { return display_; }
@@ -115,16 +119,24 @@ class PrivateServer {
     kill(pid_, SIGKILL);
     waitpid(pid_, nullptr, 0);
     pid_ = -1;
+    close(numberPipe_);
   }
 
  private:
   pid_t pid_ = -1;
+  int numberPipe_ = -1;
   std::string display_;
 };
 
 TEST(MacHelperServerGone, KeepsServingWithNoWindowsOnceTheServerHasGone) {
   PrivateServer server;
   if (server.display().empty()) GTEST_SKIP() << "Xvfb is not available";
+  ASSERT_TRUE(testing::waitUntil([&] {
+    Display* d = XOpenDisplay(server.display().c_str());
+    if (d) XCloseDisplay(d);
+    return d != nullptr;
+  })) << "Xvfb on "
+      << server.display() << " does not answer";
   HelperProcess helper("/usr/bin/env", {"DISPLAY=" + server.display(), binaryPath("mac-helper")});
   ASSERT_EQ(helper.readLine(std::chrono::seconds(20)), "PERMS im=granted");
   EXPECT_EQ(helper.readLine(), "READY 0");

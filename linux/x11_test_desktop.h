@@ -37,6 +37,17 @@ struct WindowSpec {
   unsigned width = 400, height = 300;
 };
 
+// Polls every 10 ms, for at most 5 s: the window manager acts on its own.
+inline bool waitUntil(const std::function<bool()>& condition,
+                      std::chrono::milliseconds limit = std::chrono::milliseconds(5000)) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return true;
+}
+
 class X11DesktopTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -111,6 +122,11 @@ class X11DesktopTest : public ::testing::Test {
         XChangeProperty(d, window, XInternAtom(d, "_NET_WM_WINDOW_TYPE", False), XA_ATOM, 32,
                         PropModeReplace, reinterpret_cast<const unsigned char*>(&type), 1);
       }
+      // A user time of 0 asks the window manager not to focus the window when
+      // it appears: focus moves only when a test activates a window.
+      const long userTime = 0;
+      XChangeProperty(d, window, XInternAtom(d, "_NET_WM_USER_TIME", False), XA_CARDINAL, 32,
+                      PropModeReplace, reinterpret_cast<const unsigned char*>(&userTime), 1);
       XMapWindow(d, window);
       XFlush(d);
       return window;
@@ -121,16 +137,7 @@ class X11DesktopTest : public ::testing::Test {
     return w;
   }
 
-  // Polls every 10 ms, for at most 5 s: the window manager acts on its own.
-  static bool waitFor(const std::function<bool()>& condition,
-                      std::chrono::milliseconds limit = std::chrono::milliseconds(5000)) {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (!condition()) {
-      if (std::chrono::steady_clock::now() > deadline) return false;
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return true;
-  }
+  static bool waitFor(const std::function<bool()>& condition) { return waitUntil(condition); }
 
   bool isListed(Window w) {
     return x_->with([&](Display* d) {

@@ -44,7 +44,8 @@ fail() {
 }
 
 # Xvfb picks a free display number itself and writes it to the given fd.
-Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$workdir/display" \
+# -noreset: the server is not reset whenever its last client leaves.
+Xvfb -displayfd 3 -noreset -screen 0 1600x1200x24 -nolisten tcp 3>"$workdir/display" \
   >"$workdir/xvfb.log" 2>&1 &
 started+=($!)
 wait_for 20 test -s "$workdir/display" || fail "Xvfb did not start: $(cat "$workdir/xvfb.log")"
