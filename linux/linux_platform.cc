@@ -16,6 +16,6 @@ LinuxPlatform::LinuxPlatform()
 
 LinuxPlatform::~LinuxPlatform() = default;
 
-bool LinuxPlatform::hasDisplay() const { return x_->connected(); }
+bool LinuxPlatform::hasDisplay() { return x_->connected(); }
 
 }  // namespace mh::linux_backend

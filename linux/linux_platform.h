@@ -28,7 +28,7 @@ class LinuxPlatform {
   LinuxPlatform& operator=(const LinuxPlatform&) = delete;
 
   platform::Platform& platform() { return platform_; }
-  bool hasDisplay() const;
+  bool hasDisplay();
 
  private:
   sim::RealClock clock_;

@@ -148,7 +148,7 @@ TEST(MacHelperServerGone, KeepsServingWithNoWindowsOnceTheServerHasGone) {
   helper.sendLine("FGEXTERNAL 0 3");
   EXPECT_EQ(helper.readLine(), "F:3;0;");
   helper.sendLine("EXIT");
-  EXPECT_EQ(helper.waitExit(), 0);
+  EXPECT_EQ(helper.waitExit(), 0) << helper.stderrText();
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include "linux/x_connection.h"
 
+#include <poll.h>
+#include <sys/socket.h>
+
 #include <cstdlib>
 #include <iterator>
 
@@ -12,8 +15,10 @@ namespace {
 // status its call returns.
 int ignoreError(Display*, XErrorEvent*) { return 0; }
 
-// The default handlers end the process when the server goes away; the
-// helper must keep serving, with no windows from then on.
+// The default handlers end the process when the server goes away. The
+// helper must keep serving, with no windows from then on; connected()
+// notices a closed connection first, and these cover a server lost in the
+// middle of a request.
 int ignoreIoError(Display*) { return 0; }
 
 void initXlibOnce() {
@@ -84,6 +89,22 @@ XConnection::XConnection(Display* display) : display_(display) {
   Atom interned[std::size(names)] = {};
   XInternAtoms(display_, const_cast<char**>(names), std::size(names), False, interned);
   for (size_t i = 0; i < std::size(slots); ++i) *slots[i] = interned[i];
+}
+
+bool XConnection::connected() {
+  if (!display_ || lost_) return false;
+  std::lock_guard lock(mutex_);
+  if (serverGone()) lost_ = true;
+  return !lost_;
+}
+
+bool XConnection::serverGone() {
+  pollfd socket{ConnectionNumber(display_), POLLIN, 0};
+  if (poll(&socket, 1, 0) <= 0) return false;
+  if (socket.revents & (POLLHUP | POLLERR | POLLNVAL)) return true;
+  // Readable: events waiting, or the end of the stream.
+  char byte;
+  return recv(socket.fd, &byte, 1, MSG_PEEK | MSG_DONTWAIT) == 0;
 }
 
 void XConnection::onConnectionLost(Display*, void* self) {

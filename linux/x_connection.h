@@ -30,7 +30,9 @@ class XConnection {
   XConnection(const XConnection&) = delete;
   XConnection& operator=(const XConnection&) = delete;
 
-  bool connected() const { return display_ != nullptr && !lost_; }
+  // Also notices a server that has gone before any request runs into it:
+  // Xlib survives losing the server mid-request only in a broken state.
+  bool connected();
   const Atoms& atoms() const { return atoms_; }
 
   // Runs `use` with the display under the connection's lock; only when
@@ -49,6 +51,7 @@ class XConnection {
   std::mutex mutex_;
   Display* display_;
   std::atomic<bool> lost_{false};
+  bool serverGone();  // with mutex_ held
   Atoms atoms_{};
 };
 
