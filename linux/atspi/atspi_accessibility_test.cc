@@ -101,6 +101,34 @@ TEST_F(AtspiEntryTest, FocusedApplicationAndElementComeFromTheActiveWindow) {
   EXPECT_FALSE(windows->empty());
 }
 
+TEST_F(AtspiEntryTest, TheWindowManagersActiveWindowNamesTheFocusedApplication) {
+  std::optional<platform::Pid> active;
+  AtspiAccessibility ax([&] { return active; });
+  const AxElement systemWide = ax.createSystemWide();
+  struct Case {
+    std::optional<platform::Pid> active;
+    platform::AxError error;
+    platform::Pid pid;
+  };
+  // A process that is not on the bus is still named: the logic only asks its pid.
+  const Case cases[] = {{app_->pid(), kAxSuccess, app_->pid()},
+                        {std::nullopt, platform::kAxErrorNoValue, 0},
+                        {4194304, kAxSuccess, 4194304}};
+  for (const Case& c : cases) {
+    active = c.active;
+    AxValue value;
+    ASSERT_EQ(ax.copyAttribute(systemWide, "AXFocusedApplication", &value), c.error);
+    if (c.error != kAxSuccess) continue;
+    platform::Pid pid = 0;
+    ASSERT_EQ(ax.getPid(std::get<AxElement>(value), &pid), kAxSuccess);
+    EXPECT_EQ(pid, c.pid);
+  }
+  active = app_->pid();
+  const auto focused = read<AxElement>(ax, systemWide, "AXFocusedUIElement");
+  ASSERT_TRUE(focused);
+  EXPECT_EQ(read<std::string>(ax, *focused, "AXRole"), "AXTextField");
+}
+
 TEST_F(AtspiEntryTest, TextAndSelectionReadInUtf16Units) {
   EXPECT_EQ(read<std::string>(ax_, field_, "AXValue"), kEntryText);
   EXPECT_EQ(read<int64_t>(ax_, field_, "AXNumberOfCharacters"), kEntryUnits);

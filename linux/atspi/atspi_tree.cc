@@ -114,7 +114,12 @@ AxError checkAnswers(AtspiAccessible* accessible) {
   CallError call;
   GHashTable* attributes = atspi_accessible_get_attributes(accessible, call.out());
   if (attributes) g_hash_table_unref(attributes);
-  return call.code();
+  // Any answer counts, a refusal too (not every toolkit has attributes on
+  // its application object).
+  const AxError code = call.code();
+  return code == platform::kAxErrorCannotComplete || code == platform::kAxErrorInvalidElement
+             ? code
+             : kAxSuccess;
 }
 
 Accessible applicationForPid(platform::Pid pid) {

@@ -19,8 +19,9 @@ std::vector<Accessible> childrenOf(AtspiAccessible* parent, platform::AxError* e
 
 bool hasState(AtspiAccessible* accessible, AtspiStateType state);
 
-// One call the application itself must answer, so a stopped application
-// shows before a walk pays the timeout at every step.
+// One call the application itself must answer, so a stopped or vanished
+// application shows before a walk pays the timeout at every step; success
+// for any answer.
 platform::AxError checkAnswers(AtspiAccessible* accessible);
 
 // The bus's application object for a process; empty when the process is not
