@@ -85,6 +85,19 @@ TEST(MacHelperWithoutDisplay, ReportsBothMissingAndAnswersEveryCommandEmpty) {
   EXPECT_EQ(helper.waitExit(), 0);
 }
 
+TEST_F(MacHelperOnX11Test, PastePidBringsItsTargetToTheFront) {
+  const pid_t target = spawnOwner(), other = spawnOwner();
+  const Window behind = createWindow({.pid = target, .wmClass = "Target", .x = 60});
+  const Window front = createWindow({.pid = other, .wmClass = "Other", .x = 400});
+  activateAndWait(behind);
+  activateAndWait(front);
+  const std::string t = std::to_string(target);
+  EXPECT_EQ(runHelper({"PASTEPID " + t + " 1", "FG 2"}),
+            (Lines{"PERMS im=granted", "READY 0", "OK:1;dispatched",
+                   "OK:2;" + t + ";Target;" + joined(serverFrame(behind))}));
+  EXPECT_EQ(active(), behind);
+}
+
 // A private X server on a free display; absent when Xvfb cannot start.
 class PrivateServer {
  public:
