@@ -29,9 +29,12 @@ using testing::HelperProcess;
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 constexpr bool kSanitized = true;
 constexpr size_t kDefaultLines = 40'000;
+// Memory is not checked there, and sanitizers make every byte slow.
+constexpr int kHugeLinesPerFlood = 16;
 #else
 constexpr bool kSanitized = false;
 constexpr size_t kDefaultLines = 300'000;
+constexpr int kHugeLinesPerFlood = 120;
 #endif
 
 // Peak resident memory allowed, although 120 MiB of huge lines arrive while
@@ -198,7 +201,7 @@ class ScriptWriter {
     for (int k = 0; k < 2000; ++k) wellFormed(kFastVerbs[pick(2)], nextId());
     if (pick(2) == 0) {
       const std::string huge(size_t{1} << 20, 'q');
-      for (int k = 0; k < 120; ++k) emit("NOSUCH " + huge + " U" + std::to_string(line_));
+      for (int k = 0; k < kHugeLinesPerFlood; ++k) emit("NOSUCH " + huge + " U" + std::to_string(line_));
     }
     wellFormed(kFastVerbs[2], nextId());
   }
