@@ -98,6 +98,19 @@ TEST_F(MacHelperOnX11Test, PastePidBringsItsTargetToTheFront) {
   EXPECT_EQ(active(), behind);
 }
 
+TEST_F(MacHelperOnX11Test, FgNamesARealApplication) {
+  if (std::system("command -v xterm >/dev/null 2>&1") != 0) GTEST_SKIP() << "xterm is missing";
+  const auto xterm = spawn({"xterm", "-geometry", "60x20+70+80", "-e", "sleep", "600"});
+  ASSERT_TRUE(xterm.has_value());
+  const auto window = waitForWindowOf(*xterm);
+  ASSERT_TRUE(window.has_value()) << "xterm showed no window";
+  activateAndWait(*window);
+  const std::string x = std::to_string(*xterm);
+  EXPECT_EQ(runHelper({"FG 1", "FGEXTERNAL 0 2"}),
+            (Lines{"PERMS im=granted", "READY 0",
+                   "OK:1;" + x + ";XTerm;" + joined(serverFrame(*window)), "F:2;" + x + ";XTerm"}));
+}
+
 // A private X server on a free display; absent when Xvfb cannot start.
 class PrivateServer {
  public:

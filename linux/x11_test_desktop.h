@@ -86,13 +86,37 @@ class X11DesktopTest : public ::testing::Test {
   }
 
   // A process that only waits to be killed, to own windows.
-  pid_t spawnOwner() {
+  pid_t spawnOwner() { return spawn({"sleep", "600"}).value_or(-1); }
+
+  // Starts a program found on PATH; absent when it cannot be started. It is
+  // killed when the test ends.
+  std::optional<pid_t> spawn(std::vector<std::string> args) {
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
     pid_t pid = -1;
-    const char* argv[] = {"sleep", "600", nullptr};
-    if (posix_spawnp(&pid, "sleep", nullptr, nullptr, const_cast<char**>(argv), environ) != 0)
-      ADD_FAILURE() << "cannot start sleep";
+    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
+      return std::nullopt;
     children_.push_back(pid);
     return pid;
+  }
+
+  // The first listed window that pid owns, once there is one.
+  std::optional<Window> waitForWindowOf(pid_t pid) {
+    std::optional<Window> found;
+    waitUntil(
+        [&] {
+          x_->with([&](Display* d) {
+            for (Window w : stackingOrder(d, x_->atoms())) {
+              const auto c = readClientWindow(d, x_->atoms(), w);
+              if (c && c->pid == pid && c->viewable) found = w;
+            }
+            return 0;
+          });
+          return found.has_value();
+        },
+        std::chrono::seconds(20));
+    return found;
   }
 
   // Creates and maps the window, then waits until the window manager lists
