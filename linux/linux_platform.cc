@@ -1,5 +1,6 @@
 #include "linux/linux_platform.h"
 
+#include "linux/atspi/atspi_accessibility.h"
 #include "linux/unsupported_accessibility.h"
 #include "linux/x_connection.h"
 
@@ -7,7 +8,7 @@ namespace mh::linux_backend {
 
 LinuxPlatform::LinuxPlatform()
     : x_(XConnection::open()),
-      ax_(std::make_unique<UnsupportedAccessibility>()),
+      ax_(makeAccessibility()),
       windows_(x_),
       workspace_(x_),
       permissions_(x_),
@@ -15,6 +16,15 @@ LinuxPlatform::LinuxPlatform()
                 pasteboard_, permissions_, clock_,     runLoop_} {}
 
 LinuxPlatform::~LinuxPlatform() = default;
+
+std::unique_ptr<platform::Accessibility> LinuxPlatform::makeAccessibility() {
+  // With no display there is no desktop to read, whatever bus may answer.
+  if (!x_->connected()) return std::make_unique<UnsupportedAccessibility>();
+  // The window manager knows the active window; asking it spares a call to
+  // every application on the accessibility bus. workspace_ is built by the
+  // time anything asks.
+  return std::make_unique<atspi::AtspiAccessibility>([this] { return workspace_.activePid(); });
+}
 
 bool LinuxPlatform::hasDisplay() { return x_->connected(); }
 

@@ -1,6 +1,7 @@
-// The composition root on Linux: the X11 window list and applications, with
-// the services not built yet answering empty, failed or denied. Without a
-// display every service answers so, and the helper still serves.
+// The composition root on Linux: the X11 window list and applications and
+// AT-SPI accessibility, with the services not built yet answering empty,
+// failed or denied. Without a display every service answers so, and the
+// helper still serves.
 #pragma once
 
 #include <memory>
@@ -31,6 +32,8 @@ class LinuxPlatform {
   bool hasDisplay();
 
  private:
+  std::unique_ptr<platform::Accessibility> makeAccessibility();
+
   sim::RealClock clock_;
   sim::QueueRunLoop runLoop_{clock_, false};
   std::shared_ptr<XConnection> x_;

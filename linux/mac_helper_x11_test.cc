@@ -6,6 +6,7 @@
 
 #include <cstring>
 
+#include "linux/atspi/atspi_accessibility.h"
 #include "linux/x11_test_desktop.h"
 #include "tests/support/helper_process.h"
 
@@ -15,6 +16,13 @@ namespace {
 using mh::testing::binaryPath;
 using mh::testing::HelperProcess;
 using Lines = std::vector<std::string>;
+
+// The helper is ready to read text when the accessibility bus answers, as it
+// does in a desktop session.
+std::string readyLine() {
+  static const bool trusted = atspi::AtspiAccessibility().isProcessTrusted();
+  return trusted ? "READY 1" : "READY 0";
+}
 
 Lines runHelper(const Lines& commands) {
   HelperProcess helper(binaryPath("mac-helper"));
@@ -52,7 +60,7 @@ TEST_F(MacHelperOnX11Test, FgNamesTheFrontApplicationPastDocksAndOwnerlessWindow
   const std::string e = std::to_string(editor), v = std::to_string(viewer);
   EXPECT_EQ(
       runHelper({"FG 1", "FGEXTERNAL 0 2", "FGEXTERNAL " + e + " 3"}),
-      (Lines{"PERMS im=granted", "READY 0", "OK:1;" + e + ";Editor;" + joined(serverFrame(front)),
+      (Lines{"PERMS im=granted", readyLine(), "OK:1;" + e + ";Editor;" + joined(serverFrame(front)),
              "F:2;" + e + ";Editor", "F:3;" + v + ";Viewer"}));
 }
 
@@ -93,7 +101,7 @@ TEST_F(MacHelperOnX11Test, PastePidBringsItsTargetToTheFront) {
   activateAndWait(front);
   const std::string t = std::to_string(target);
   EXPECT_EQ(runHelper({"PASTEPID " + t + " 1", "FG 2"}),
-            (Lines{"PERMS im=granted", "READY 0", "OK:1;dispatched",
+            (Lines{"PERMS im=granted", readyLine(), "OK:1;dispatched",
                    "OK:2;" + t + ";Target;" + joined(serverFrame(behind))}));
   EXPECT_EQ(active(), behind);
 }
@@ -107,7 +115,7 @@ TEST_F(MacHelperOnX11Test, FgNamesARealApplication) {
   activateAndWait(*window);
   const std::string x = std::to_string(*xterm);
   EXPECT_EQ(runHelper({"FG 1", "FGEXTERNAL 0 2"}),
-            (Lines{"PERMS im=granted", "READY 0",
+            (Lines{"PERMS im=granted", readyLine(),
                    "OK:1;" + x + ";XTerm;" + joined(serverFrame(*window)), "F:2;" + x + ";XTerm"}));
 }
 
@@ -165,7 +173,7 @@ TEST(MacHelperServerGone, KeepsServingWithNoWindowsOnceTheServerHasGone) {
       << server.display() << " does not answer";
   HelperProcess helper("/usr/bin/env", {"DISPLAY=" + server.display(), binaryPath("mac-helper")});
   ASSERT_EQ(helper.readLine(std::chrono::seconds(20)), "PERMS im=granted");
-  EXPECT_EQ(helper.readLine(), "READY 0");
+  EXPECT_EQ(helper.readLine(), readyLine());
   helper.sendLine("FG 1");
   EXPECT_EQ(helper.readLine(), "OK:1;0;;");
   server.stop();

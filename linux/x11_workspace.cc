@@ -104,6 +104,17 @@ bool X11Workspace::activate(platform::Pid pid, uint32_t /*options*/) {
   });
 }
 
+std::optional<platform::Pid> X11Workspace::activePid() {
+  if (!x_->connected()) return std::nullopt;
+  const Atoms& atoms = x_->atoms();
+  return x_->with([&](Display* d) -> std::optional<platform::Pid> {
+    const auto active = activeWindow(d, atoms);
+    if (!active) return std::nullopt;
+    const auto window = readClientWindow(d, atoms, *active);
+    return window ? window->pid : std::nullopt;
+  });
+}
+
 platform::Pid X11Workspace::ownPid() { return getpid(); }
 platform::Pid X11Workspace::parentPid() { return getppid(); }
 

@@ -25,6 +25,9 @@ class X11Workspace final : public platform::Workspace {
   platform::Pid ownPid() override;
   platform::Pid parentPid() override;
 
+  // The process that owns the window manager's active window, if known.
+  std::optional<platform::Pid> activePid();
+
  private:
   std::shared_ptr<XConnection> x_;
 };
