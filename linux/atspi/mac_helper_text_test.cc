@@ -1,0 +1,67 @@
+// The real mac-helper over pipes, reading and replacing the selection of a
+// real GTK entry; the entry's text is read back through AT-SPI.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+
+#include "channel/base64.h"
+#include "linux/atspi/atspi_accessibility.h"
+#include "linux/atspi/gtk_app_test_support.h"
+#include "tests/support/helper_process.h"
+
+namespace mh::atspi {
+namespace {
+
+using platform::AxElement;
+using platform::AxValue;
+using platform::kAxSuccess;
+using testing::ChildApp;
+using testing::waitUntil;
+
+template <typename T>
+std::optional<T> read(AtspiAccessibility& ax, const AxElement& e, std::string_view name) {
+  AxValue value;
+  if (ax.copyAttribute(e, name, &value) != kAxSuccess) return std::nullopt;
+  if (auto* v = std::get_if<T>(&value)) return *v;
+  return std::nullopt;
+}
+
+TEST(MacHelperOnAtspi, GetPinAndSetSelOnARealEntry) {
+  if (const std::string missing = testing::desktopMissing(); !missing.empty())
+    GTEST_SKIP() << missing << ": run under scripts/desktop-session.sh";
+  if (!testing::programInstalled("zenity")) GTEST_SKIP() << "zenity is not installed";
+  AtspiAccessibility ax;
+  if (!ax.isProcessTrusted()) GTEST_SKIP() << "the AT-SPI bus does not answer";
+
+  // The emoji is two UTF-16 units after six: the helper counts units.
+  ChildApp app({"zenity", "--entry", "--entry-text=h\u00e9llo \U0001F600 world"});
+  const AxElement appElement = ax.createApplication(app.pid());
+  AxElement field;
+  ASSERT_TRUE(waitUntil([&] {
+    auto focused = read<AxElement>(ax, appElement, "AXFocusedUIElement");
+    if (!focused || read<std::string>(ax, *focused, "AXRole") != "AXTextField") return false;
+    field = *focused;
+    return true;
+  })) << "the zenity entry never showed a focused text field";
+  ASSERT_EQ(ax.setAttribute(field, "AXSelectedTextRange", platform::Range{6, 2}), kAxSuccess);
+
+  mh::testing::HelperProcess helper(mh::testing::binaryPath("mac-helper"));
+  const std::string pid = std::to_string(app.pid());
+  helper.sendLine("GETPIN 1");
+  helper.sendLine("SETSEL " + channel::b64encode("calm") + " " + pid + " 2");
+  helper.sendLine("EXIT");
+  const auto lines = helper.readAll();
+  ASSERT_EQ(lines.size(), 4u) << ::testing::PrintToString(lines);
+  EXPECT_EQ(lines[0], "PERMS im=granted");
+  EXPECT_EQ(lines[1], "READY 1");
+  const std::string pinned = "OK:1;" + channel::b64encode("\U0001F600") + ";";
+  EXPECT_EQ(lines[2].rfind(pinned, 0), 0u) << lines[2];
+  EXPECT_TRUE(lines[2].ends_with(";1;Zenity;" + pid + ";1")) << lines[2];
+  EXPECT_EQ(lines[3], "OK:2;1");
+  EXPECT_EQ(helper.waitExit(), 0);
+  EXPECT_EQ(read<std::string>(ax, field, "AXValue"), "h\u00e9llo calm world");
+}
+
+}  // namespace
+}  // namespace mh::atspi
