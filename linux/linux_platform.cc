@@ -3,6 +3,7 @@
 #include "linux/atspi/atspi_accessibility.h"
 #include "linux/unsupported_accessibility.h"
 #include "linux/x_connection.h"
+#include "linux/xtest_events.h"
 
 namespace mh::linux_backend {
 
@@ -11,8 +12,9 @@ LinuxPlatform::LinuxPlatform()
       ax_(makeAccessibility()),
       windows_(x_),
       workspace_(x_),
+      events_(makeEvents()),
       permissions_(x_),
-      platform_{*ax_,        windows_,     workspace_, scripting_, events_,
+      platform_{*ax_,        windows_,     workspace_, scripting_, *events_,
                 pasteboard_, permissions_, clock_,     runLoop_} {}
 
 LinuxPlatform::~LinuxPlatform() = default;
@@ -24,6 +26,11 @@ std::unique_ptr<platform::Accessibility> LinuxPlatform::makeAccessibility() {
   // every application on the accessibility bus. workspace_ is built by the
   // time anything asks.
   return std::make_unique<atspi::AtspiAccessibility>([this] { return workspace_.activePid(); });
+}
+
+std::unique_ptr<platform::Events> LinuxPlatform::makeEvents() {
+  if (!x_->connected()) return std::make_unique<InertEvents>();
+  return std::make_unique<XTestEvents>(x_);
 }
 
 bool LinuxPlatform::hasDisplay() { return x_->connected(); }

@@ -33,6 +33,7 @@ class LinuxPlatform {
 
  private:
   std::unique_ptr<platform::Accessibility> makeAccessibility();
+  std::unique_ptr<platform::Events> makeEvents();
 
   sim::RealClock clock_;
   sim::QueueRunLoop runLoop_{clock_, false};
@@ -41,7 +42,7 @@ class LinuxPlatform {
   X11WindowServer windows_;
   X11Workspace workspace_;
   UnavailableScripting scripting_;
-  InertEvents events_;
+  std::unique_ptr<platform::Events> events_;
   EmptyPasteboard pasteboard_;
   X11Permissions permissions_;
   platform::Platform platform_;

@@ -1,0 +1,25 @@
+// How the logic's Mac virtual key codes and modifier flags become X keysyms,
+// and which keysym types a character. Pure rules: no display needed.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace mh::linux_backend {
+
+using KeySymbol = unsigned long;  // an X KeySym
+
+// The keysym of the key a Mac virtual key code names; absent for codes with
+// no counterpart here.
+std::optional<KeySymbol> keysymForVirtualKey(uint16_t keyCode);
+
+// Modifier keysyms to hold down, in pressing order. Command and Control both
+// become Control, the shortcut modifier here.
+std::vector<KeySymbol> modifierKeysyms(uint64_t flags);
+
+// The keysym that types the code point; absent for control characters,
+// surrogates and values beyond Unicode, which no key types.
+std::optional<KeySymbol> keysymForCodePoint(char32_t codePoint);
+
+}  // namespace mh::linux_backend

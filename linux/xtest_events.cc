@@ -1,0 +1,207 @@
+#include "linux/xtest_events.h"
+
+// clang-format off
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+// clang-format on
+#include <unicode/utf16.h>
+
+#include <algorithm>
+#include <map>
+#include <vector>
+
+#include "linux/key_mapping.h"
+#include "linux/x_connection.h"
+
+namespace mh::linux_backend {
+
+namespace {
+
+struct PointerState {
+  int x = 0, y = 0;
+  unsigned mask = 0;
+};
+
+std::optional<PointerState> queryPointer(XConnection& x) {
+  if (!x.connected()) return std::nullopt;
+  return x.with([](Display* d) -> std::optional<PointerState> {
+    Window root, child;
+    int rootX, rootY, winX, winY;
+    unsigned mask;
+    if (!XQueryPointer(d, DefaultRootWindow(d), &root, &child, &rootX, &rootY, &winX, &winY, &mask))
+      return std::nullopt;
+    return PointerState{rootX, rootY, mask};
+  });
+}
+
+void tap(Display* d, KeyCode code, bool down) { XTestFakeKeyEvent(d, code, down, CurrentTime); }
+
+void strokeKey(Display* d, KeySymbol keysym, uint64_t flags) {
+  const KeyCode key = XKeysymToKeycode(d, keysym);
+  if (!key) return;
+  std::vector<KeyCode> modifiers;
+  for (KeySymbol m : modifierKeysyms(flags)) {
+    const KeyCode code = XKeysymToKeycode(d, m);
+    // Without its modifier a shortcut would type its letter instead.
+    if (!code) return;
+    modifiers.push_back(code);
+  }
+  for (KeyCode m : modifiers) tap(d, m, true);
+  tap(d, key, true);
+  tap(d, key, false);
+  for (auto m = modifiers.rbegin(); m != modifiers.rend(); ++m) tap(d, *m, false);
+  XFlush(d);
+}
+
+std::vector<KeySymbol> keysymsOf(const std::u16string& text) {
+  std::vector<KeySymbol> keysyms;
+  for (size_t i = 0; i < text.size();) {
+    UChar32 c;
+    U16_NEXT(text.data(), i, text.size(), c);
+    if (auto keysym = keysymForCodePoint(static_cast<char32_t>(c))) keysyms.push_back(*keysym);
+  }
+  return keysyms;
+}
+
+void bind(Display* d, KeyCode code, int width, KeySymbol keysym) {
+  // Every level the same keysym: a held Shift or another group cannot change it.
+  std::vector<KeySym> levels(static_cast<size_t>(width), keysym);
+  XChangeKeyboardMapping(d, code, width, levels.data(), 1);
+}
+
+}  // namespace
+
+XTestEvents::XTestEvents(std::shared_ptr<XConnection> x) : x_(std::move(x)) {}
+
+XTestEvents::~XTestEvents() {
+  if (!x_->connected()) return;
+  x_->with([&](Display* d) {
+    int low = 0, high = 0, width = 0;
+    XDisplayKeycodes(d, &low, &high);
+    KeySym* map = XGetKeyboardMapping(d, static_cast<KeyCode>(low), 1, &width);
+    if (map) XFree(map);
+    for (const auto& [code, keysym] : bound_) bind(d, code, width, NoSymbol);
+    XSync(d, False);
+    return 0;
+  });
+}
+
+void XTestEvents::typeText(Display* d, const std::u16string& text) {
+  const std::vector<KeySymbol> keysyms = keysymsOf(text);
+  if (keysyms.empty()) return;
+  int low = 0, high = 0, width = 0;
+  XDisplayKeycodes(d, &low, &high);
+  KeySym* map = XGetKeyboardMapping(d, static_cast<KeyCode>(low), high - low + 1, &width);
+  if (!map) return;
+  // Codes free to bind: those without any keysym, and those still holding
+  // what this process bound to them (a new keymap may have replaced it).
+  std::vector<KeyCode> free;
+  for (int code = low; code <= high; ++code) {
+    const KeySym* levels = map + static_cast<size_t>(code - low) * static_cast<size_t>(width);
+    bool empty = true;
+    for (int i = 0; i < width; ++i)
+      if (levels[i] != NoSymbol) empty = false;
+    const auto ours = bound_.find(static_cast<KeyCode>(code));
+    if (ours != bound_.end() && (empty || levels[0] != ours->second)) bound_.erase(ours);
+    if (empty) free.push_back(static_cast<KeyCode>(code));
+  }
+  XFree(map);
+  std::erase_if(recent_, [&](KeyCode code) { return !bound_.contains(code); });
+
+  std::vector<KeyCode> pending;
+  auto pressPending = [&] {
+    // The bindings reach the server before the keys that use them.
+    XSync(d, False);
+    for (KeyCode code : pending) {
+      tap(d, code, true);
+      tap(d, code, false);
+    }
+    XSync(d, False);
+    pending.clear();
+  };
+  for (KeySymbol keysym : keysyms) {
+    std::optional<KeyCode> code;
+    for (const auto& [c, s] : bound_)
+      if (s == keysym) code = c;
+    if (!code) {
+      for (KeyCode c : free)
+        if (!bound_.contains(c)) code = c;
+      if (!code) {
+        // Every spare code is bound: reuse the one used longest ago, once no
+        // key waiting to be pressed needs it.
+        if (recent_.empty()) break;
+        if (std::find(pending.begin(), pending.end(), recent_.front()) != pending.end())
+          pressPending();
+        code = recent_.front();
+      }
+      bind(d, *code, width, keysym);
+      bound_[*code] = keysym;
+    }
+    std::erase(recent_, *code);
+    recent_.push_back(*code);
+    pending.push_back(*code);
+  }
+  pressPending();
+}
+
+std::shared_ptr<platform::EventSource> XTestEvents::createCombinedSessionSource() {
+  return std::make_shared<platform::EventSource>();
+}
+
+std::optional<platform::Event> XTestEvents::createKeyboardEvent(const platform::EventSource* source,
+                                                                uint16_t keyCode, bool keyDown) {
+  platform::Event event;
+  event.type = keyDown ? platform::kEventKeyDown : platform::kEventKeyUp;
+  event.keyCode = keyCode;
+  event.sourceUserData = source ? source->userData : 0;
+  return event;
+}
+
+void XTestEvents::postToHidTap(const platform::Event& event) {
+  if (event.type != platform::kEventKeyDown) return;
+  if (!x_->connected()) return;
+  if (!event.unicode.empty()) {
+    x_->with([&](Display* d) {
+      typeText(d, event.unicode);
+      return 0;
+    });
+    return;
+  }
+  const auto keysym = keysymForVirtualKey(event.keyCode);
+  if (!keysym) return;
+  x_->with([&](Display* d) {
+    strokeKey(d, *keysym, event.flags);
+    return 0;
+  });
+}
+
+std::unique_ptr<platform::EventTap> XTestEvents::createListenOnlyTap(uint64_t,
+                                                                     platform::TapCallback) {
+  return nullptr;
+}
+
+bool XTestEvents::buttonState(int button) {
+  // Mac buttons count left, right, middle; X numbers them left, middle, right.
+  static constexpr unsigned kMasks[] = {Button1Mask, Button3Mask, Button2Mask};
+  if (button < 0 || button >= 3) return false;
+  const auto state = queryPointer(*x_);
+  return state && (state->mask & kMasks[button]);
+}
+
+uint64_t XTestEvents::flagsState() {
+  const auto state = queryPointer(*x_);
+  if (!state) return 0;
+  uint64_t flags = 0;
+  if (state->mask & ShiftMask) flags |= platform::kFlagShift;
+  if (state->mask & ControlMask) flags |= platform::kFlagCommand;
+  if (state->mask & Mod1Mask) flags |= platform::kFlagOption;
+  return flags;
+}
+
+std::optional<platform::Point> XTestEvents::currentMouseLocation() {
+  const auto state = queryPointer(*x_);
+  if (!state) return std::nullopt;
+  return platform::Point{static_cast<double>(state->x), static_cast<double>(state->y)};
+}
+
+}  // namespace mh::linux_backend

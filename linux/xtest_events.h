@@ -1,0 +1,55 @@
+// Keyboard input through the XTest extension, and the button, modifier and
+// pointer state from the X server. Keys are posted as whole strokes; text is
+// typed by binding spare key codes (those with no keysym) to its characters.
+// Bindings stay until their code is needed for another character or this
+// object ends: applications look keysyms up when they handle the key, which
+// may be well after the server delivered it.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/events.h"
+
+struct _XDisplay;  // Xlib's Display
+
+namespace mh::linux_backend {
+
+class XConnection;
+
+class XTestEvents final : public platform::Events {
+ public:
+  explicit XTestEvents(std::shared_ptr<XConnection> x);
+  // Gives the spare key codes back their empty mapping.
+  ~XTestEvents() override;
+  XTestEvents(const XTestEvents&) = delete;
+  XTestEvents& operator=(const XTestEvents&) = delete;
+
+  std::shared_ptr<platform::EventSource> createCombinedSessionSource() override;
+  std::optional<platform::Event> createKeyboardEvent(const platform::EventSource* source,
+                                                     uint16_t keyCode, bool keyDown) override;
+  // A key down posts the whole stroke (modifiers, key, releases in reverse),
+  // so no key stays held if its key up never comes; key ups post nothing.
+  // A key down carrying text types that text instead of its key.
+  void postToHidTap(const platform::Event& event) override;
+  // The listener is not built yet.
+  std::unique_ptr<platform::EventTap> createListenOnlyTap(uint64_t eventMask,
+                                                          platform::TapCallback callback) override;
+  bool buttonState(int button) override;
+  uint64_t flagsState() override;
+  std::optional<platform::Point> currentMouseLocation() override;
+
+ private:
+  // Under the connection's lock.
+  void typeText(::_XDisplay* d, const std::u16string& text);
+
+  std::shared_ptr<XConnection> x_;
+  // Guarded by the connection's lock: spare codes bound to a keysym, and
+  // those codes from least to most recently typed.
+  std::map<unsigned char, unsigned long> bound_;
+  std::vector<unsigned char> recent_;
+};
+
+}  // namespace mh::linux_backend
