@@ -186,25 +186,40 @@ TEST_F(XTestEventsTest, AGtkEntryReceivesTypedTextAndChords) {
       std::chrono::seconds(15)))
       << "the zenity entry never showed its focused field";
 
-  LinuxPlatform backend;
-  platform::Platform& p = backend.platform();
-  auto valueIs = [&](const std::string& expected) {
-    std::optional<std::string> last;
-    const bool reached = testing::waitUntil([&] {
-      last = readString(ax, field, "AXValue");
-      return last == expected;
+  auto keymap = [&] {
+    return x_->with([](Display* d) {
+      int low = 0, high = 0, width = 0;
+      XDisplayKeycodes(d, &low, &high);
+      KeySym* map = XGetKeyboardMapping(d, static_cast<KeyCode>(low), high - low + 1, &width);
+      std::vector<KeySym> all(map, map + (high - low + 1) * width);
+      XFree(map);
+      return all;
     });
-    EXPECT_TRUE(reached) << "expected \"" << expected << "\", last read \"" << last.value_or("?")
-                         << "\"";
-    return reached;
   };
-  input::typeUnicode(p, "\u00e9\U0001F600x");
-  ASSERT_TRUE(valueIs("\u00e9\U0001F600x"));
-  input::sendKey(p, 51, 0);  // Delete: back one character
-  ASSERT_TRUE(valueIs("\u00e9\U0001F600"));
-  input::sendKey(p, input::kVK_LeftArrow, kFlagShift);  // selects the emoji
-  input::typeUnicode(p, "z\u20ac");
-  EXPECT_TRUE(valueIs("\u00e9z\u20ac"));
+  const std::vector<KeySym> keymapBefore = keymap();
+  {
+    LinuxPlatform backend;
+    platform::Platform& p = backend.platform();
+    auto valueIs = [&](const std::string& expected) {
+      std::optional<std::string> last;
+      const bool reached = testing::waitUntil([&] {
+        last = readString(ax, field, "AXValue");
+        return last == expected;
+      });
+      EXPECT_TRUE(reached) << "expected \"" << expected << "\", last read \"" << last.value_or("?")
+                           << "\"";
+      return reached;
+    };
+    input::typeUnicode(p, "\u00e9\U0001F600X");
+    ASSERT_TRUE(valueIs("\u00e9\U0001F600X"));
+    input::sendKey(p, 51, 0);  // Delete: back one character
+    ASSERT_TRUE(valueIs("\u00e9\U0001F600"));
+    input::sendKey(p, input::kVK_LeftArrow, kFlagShift);  // selects the emoji
+    input::typeUnicode(p, "X\u20acx\u00e9");              // characters typed before, and new ones
+    ASSERT_TRUE(valueIs("\u00e9X\u20acx\u00e9"));
+  }
+  // The spare key codes are given back when the helper's input ends.
+  EXPECT_EQ(keymap(), keymapBefore);
 }
 
 }  // namespace
