@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "linux/atspi/atspi_element.h"
+#include "linux/atspi/ax_read_test_support.h"
 #include "linux/atspi/gerror_result.h"
 #include "linux/atspi/gtk_app_test_support.h"
 
@@ -17,28 +18,12 @@ using platform::AxElement;
 using platform::AxValue;
 using platform::kAxSuccess;
 using testing::ChildApp;
+using testing::read;
 using testing::waitUntil;
 
 // é is one unit, 😀 two: 13 code points, 14 units.
 constexpr const char* kEntryText = "h\u00e9llo \U0001F600 world";
 constexpr int64_t kEntryUnits = 14;
-
-template <typename T>
-std::optional<T> read(AtspiAccessibility& ax, const AxElement& e, std::string_view name) {
-  AxValue value;
-  if (ax.copyAttribute(e, name, &value) != kAxSuccess) return std::nullopt;
-  if (auto* v = std::get_if<T>(&value)) return *v;
-  return std::nullopt;
-}
-
-template <typename T>
-std::optional<T> readWith(AtspiAccessibility& ax, const AxElement& e, std::string_view name,
-                          const AxValue& parameter) {
-  AxValue value;
-  if (ax.copyParameterizedAttribute(e, name, parameter, &value) != kAxSuccess) return std::nullopt;
-  if (auto* v = std::get_if<T>(&value)) return *v;
-  return std::nullopt;
-}
 
 AtspiText* textOf(const AxElement& e) {
   return atspi_accessible_get_text_iface(atspiRef(e)->accessible.get());
@@ -136,12 +121,11 @@ TEST_F(AtspiEntryTest, TextAndSelectionReadInUtf16Units) {
   EXPECT_EQ(read<std::string>(ax_, field_, "AXSelectedText"), kEntryText);
   EXPECT_EQ(read<platform::Range>(ax_, field_, "AXSelectedTextRange"),
             (platform::Range{0, kEntryUnits}));
-  EXPECT_EQ(readWith<std::string>(ax_, field_, "AXStringForRange", platform::Range{6, 2}),
+  EXPECT_EQ(read<std::string>(ax_, field_, "AXStringForRange", platform::Range{6, 2}),
             "\U0001F600");
-  EXPECT_EQ(readWith<std::string>(ax_, field_, "AXStringForRange", platform::Range{8, 6}),
-            " world");
-  EXPECT_EQ(readWith<int64_t>(ax_, field_, "AXLineForIndex", int64_t{9}), 0);
-  EXPECT_EQ(readWith<platform::Range>(ax_, field_, "AXRangeForLine", int64_t{0}),
+  EXPECT_EQ(read<std::string>(ax_, field_, "AXStringForRange", platform::Range{8, 6}), " world");
+  EXPECT_EQ(read<int64_t>(ax_, field_, "AXLineForIndex", int64_t{9}), 0);
+  EXPECT_EQ(read<platform::Range>(ax_, field_, "AXRangeForLine", int64_t{0}),
             (platform::Range{0, kEntryUnits}));
   AxValue value;
   EXPECT_NE(
@@ -190,7 +174,7 @@ TEST_F(AtspiEntryTest, BoundsAgreeWithTheToolkitsCharacterExtents) {
   for (const auto& [units, codePoint] : {std::pair{platform::Range{0, 1}, 0},
                                          {platform::Range{6, 2}, 6},
                                          {platform::Range{9, 1}, 8}}) {
-    const auto bounds = readWith<platform::Rect>(ax_, field_, "AXBoundsForRange", units);
+    const auto bounds = read<platform::Rect>(ax_, field_, "AXBoundsForRange", units);
     ASSERT_TRUE(bounds) << units.location;
     GMallocPtr<AtspiRect> toolkit(
         atspi_text_get_character_extents(text.get(), codePoint, ATSPI_COORD_TYPE_SCREEN, nullptr));
@@ -205,10 +189,8 @@ TEST_F(AtspiEntryTest, BoundsAgreeWithTheToolkitsCharacterExtents) {
     EXPECT_LE(bounds->maxY(), frame->maxY());
   }
   // A caret is zero wide, at the left edge of the character after it.
-  const auto caret =
-      readWith<platform::Rect>(ax_, field_, "AXBoundsForRange", platform::Range{6, 0});
-  const auto emoji =
-      readWith<platform::Rect>(ax_, field_, "AXBoundsForRange", platform::Range{6, 2});
+  const auto caret = read<platform::Rect>(ax_, field_, "AXBoundsForRange", platform::Range{6, 0});
+  const auto emoji = read<platform::Rect>(ax_, field_, "AXBoundsForRange", platform::Range{6, 2});
   ASSERT_TRUE(caret && emoji);
   EXPECT_EQ(caret->width, 0);
   EXPECT_EQ(caret->x, emoji->x);

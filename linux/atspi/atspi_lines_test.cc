@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "linux/atspi/atspi_accessibility.h"
+#include "linux/atspi/ax_read_test_support.h"
 #include "linux/atspi/gtk_app_test_support.h"
 
 namespace mh::atspi {
@@ -14,19 +15,8 @@ using platform::AxElement;
 using platform::AxValue;
 using platform::kAxSuccess;
 using testing::ChildApp;
+using testing::read;
 using testing::waitUntil;
-
-template <typename T>
-std::optional<T> read(AtspiAccessibility& ax, const AxElement& e, std::string_view name,
-                      const AxValue& parameter = {}) {
-  AxValue value;
-  const auto error = std::holds_alternative<std::monostate>(parameter)
-                         ? ax.copyAttribute(e, name, &value)
-                         : ax.copyParameterizedAttribute(e, name, parameter, &value);
-  if (error != kAxSuccess) return std::nullopt;
-  if (auto* v = std::get_if<T>(&value)) return *v;
-  return std::nullopt;
-}
 
 class AtspiTextViewTest : public ::testing::Test {
  protected:

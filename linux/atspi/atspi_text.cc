@@ -98,10 +98,8 @@ AxError lineForIndex(TextReader& text, const AxValue& parameter, AxValue* value)
   return answer(value, *line);
 }
 
-AxError rangeForLine(TextReader& text, const AxValue& parameter, AxValue* value) {
-  const auto* line = std::get_if<int64_t>(&parameter);
-  if (!line) return kAxErrorIllegalArgument;
-  const auto span = text.lineRange(*line);
+// A span of code points answered as a range of UTF-16 units.
+AxError answerInUnits(TextReader& text, const std::optional<CodePointSpan>& span, AxValue* value) {
   if (!span) return text.error();
   const auto offsets = text.offsetsUpTo(span->end);
   if (!offsets) return text.error();
@@ -110,14 +108,14 @@ AxError rangeForLine(TextReader& text, const AxValue& parameter, AxValue* value)
   return answer(value, *units);
 }
 
+AxError rangeForLine(TextReader& text, const AxValue& parameter, AxValue* value) {
+  const auto* line = std::get_if<int64_t>(&parameter);
+  if (!line) return kAxErrorIllegalArgument;
+  return answerInUnits(text, text.lineRange(*line), value);
+}
+
 AxError selectedTextRange(TextReader& text, AxValue* value) {
-  const auto span = text.selection();
-  if (!span) return text.error();
-  const auto offsets = text.offsetsUpTo(span->end);
-  if (!offsets) return text.error();
-  const auto units = offsets->unitRange(span->start, span->end);
-  if (!units) return platform::kAxErrorFailure;
-  return answer(value, *units);
+  return answerInUnits(text, text.selection(), value);
 }
 
 AxError selectedText(TextReader& text, AxValue* value) {

@@ -7,6 +7,7 @@
 
 #include "channel/base64.h"
 #include "linux/atspi/atspi_accessibility.h"
+#include "linux/atspi/ax_read_test_support.h"
 #include "linux/atspi/gtk_app_test_support.h"
 #include "tests/support/helper_process.h"
 
@@ -17,15 +18,8 @@ using platform::AxElement;
 using platform::AxValue;
 using platform::kAxSuccess;
 using testing::ChildApp;
+using testing::read;
 using testing::waitUntil;
-
-template <typename T>
-std::optional<T> read(AtspiAccessibility& ax, const AxElement& e, std::string_view name) {
-  AxValue value;
-  if (ax.copyAttribute(e, name, &value) != kAxSuccess) return std::nullopt;
-  if (auto* v = std::get_if<T>(&value)) return *v;
-  return std::nullopt;
-}
 
 TEST(MacHelperOnAtspi, GetPinAndSetSelOnARealEntry) {
   if (const std::string missing = testing::desktopMissing(); !missing.empty())
