@@ -149,7 +149,7 @@ std::string handleControlMessage(Desktop& desktop, std::string_view line) {
   json message;
   try {
     message = json::parse(line);
-  } catch (const json::parse_error& e) {
+  } catch (const json::exception& e) {  // also a number too large for a double
     return dump(failure(std::string("not JSON: ") + e.what()));
   }
   if (!message.is_object()) return dump(failure("expected a JSON object"));

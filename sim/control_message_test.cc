@@ -45,6 +45,7 @@ TEST_F(ControlMessageTest, MalformedMessagesAreRefusedClearlyAndChangeNothing) {
   const std::vector<std::pair<std::string, std::string>> cases = {
       {"", "not JSON"},
       {"{\"op\": \"front\",", "not JSON"},
+      {"{\"op\": \"front\", \"pid\": 1e380}", "not JSON"},  // beyond a double
       {"[1, 2]", "expected a JSON object"},
       {"{\"pid\": 502}", "\"op\" is missing or not a string"},
       {"{\"op\": 7}", "\"op\" is missing or not a string"},

@@ -112,7 +112,7 @@ void refuseUnknownKeys(const json& doc, const std::vector<ScenarioSection>& all,
 }
 
 // Without the library's "[json.exception.parse_error.101] " prefix.
-std::string parseProblem(const json::parse_error& e) {
+std::string parseProblem(const json::exception& e) {
   std::string what = e.what();
   const size_t bracket = what.find("] ");
   return bracket == std::string::npos ? what : what.substr(bracket + 2);
@@ -127,7 +127,7 @@ ScenarioResult parseScenario(std::string_view jsonText) {
   try {
     doc = json::parse(jsonText, DuplicateKeyFinder(errors), /*allow_exceptions=*/true,
                       /*ignore_comments=*/true);
-  } catch (const json::parse_error& e) {
+  } catch (const json::exception& e) {  // also a number too large for a double
     result.problems = {"not valid JSON: " + parseProblem(e)};
     return result;
   }

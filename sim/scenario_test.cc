@@ -198,6 +198,12 @@ TEST(Scenario, SyntaxErrorsNameTheLineAndColumn) {
       << found[0];
 }
 
+TEST(Scenario, ANumberBeyondADoubleIsRefusedNotThrown) {
+  const auto found = problems("{\"apps\": [{\"pid\": 1e400}]}");
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_TRUE(found[0].starts_with("not valid JSON: number overflow")) << found[0];
+}
+
 class ScenarioFileTest : public ::testing::Test {
  protected:
   std::string write(const std::string& text) {
