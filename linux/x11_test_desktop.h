@@ -171,6 +171,13 @@ class X11DesktopTest : public ::testing::Test {
     });
   }
 
+  bool isHiddenAndUnmapped(Window w) {
+    return x_->with([&](Display* d) {
+      const auto c = readClientWindow(d, x_->atoms(), w);
+      return c && !c->viewable && c->hidden;
+    });
+  }
+
   bool isViewable(Window w) {
     return x_->with([&](Display* d) {
       const auto c = readClientWindow(d, x_->atoms(), w);
@@ -214,7 +221,10 @@ class X11DesktopTest : public ::testing::Test {
       XFlush(d);
       return 0;
     });
-    ASSERT_TRUE(waitFor([&] { return !isViewable(w); })) << "window " << w << " not minimized";
+    // The window manager marks the window hidden before it unmaps it: wait
+    // for both.
+    ASSERT_TRUE(waitFor([&] { return isHiddenAndUnmapped(w); }))
+        << "window " << w << " not minimized";
   }
 
   // The frame the server reports: the window's origin in root coordinates
