@@ -27,7 +27,7 @@ extern char** environ;
 
 namespace mh::linux_backend::testing {
 
-struct WindowSpec {
+struct WindowOptions {
   std::optional<pid_t> pid = std::nullopt;  // _NET_WM_PID
   std::string instance = "mhtest";
   std::string wmClass = "MhTest";
@@ -121,28 +121,29 @@ class X11DesktopTest : public ::testing::Test {
 
   // Creates and maps the window, then waits until the window manager lists
   // it and shows it.
-  Window createWindow(const WindowSpec& spec) {
+  Window createWindow(const WindowOptions& options) {
     const Window w = x_->with([&](Display* d) {
       const Window root = DefaultRootWindow(d);
-      const Window window = XCreateSimpleWindow(d, root, spec.x, spec.y, spec.width, spec.height, 0,
-                                                0, WhitePixel(d, DefaultScreen(d)));
-      const std::string wmClass = spec.instance + '\0' + spec.wmClass + '\0';
+      const Window window =
+          XCreateSimpleWindow(d, root, options.x, options.y, options.width, options.height, 0, 0,
+                              WhitePixel(d, DefaultScreen(d)));
+      const std::string wmClass = options.instance + '\0' + options.wmClass + '\0';
       XChangeProperty(d, window, XA_WM_CLASS, XA_STRING, 8, PropModeReplace,
                       reinterpret_cast<const unsigned char*>(wmClass.data()),
                       static_cast<int>(wmClass.size()));
-      if (spec.pid) {
-        const long pid = *spec.pid;
+      if (options.pid) {
+        const long pid = *options.pid;
         XChangeProperty(d, window, XInternAtom(d, "_NET_WM_PID", False), XA_CARDINAL, 32,
                         PropModeReplace, reinterpret_cast<const unsigned char*>(&pid), 1);
       }
-      if (spec.gtkApplicationId) {
+      if (options.gtkApplicationId) {
         XChangeProperty(d, window, XInternAtom(d, "_GTK_APPLICATION_ID", False),
                         XInternAtom(d, "UTF8_STRING", False), 8, PropModeReplace,
-                        reinterpret_cast<const unsigned char*>(spec.gtkApplicationId->data()),
-                        static_cast<int>(spec.gtkApplicationId->size()));
+                        reinterpret_cast<const unsigned char*>(options.gtkApplicationId->data()),
+                        static_cast<int>(options.gtkApplicationId->size()));
       }
-      if (spec.type) {
-        const Atom type = XInternAtom(d, spec.type, False);
+      if (options.type) {
+        const Atom type = XInternAtom(d, options.type, False);
         XChangeProperty(d, window, XInternAtom(d, "_NET_WM_WINDOW_TYPE", False), XA_ATOM, 32,
                         PropModeReplace, reinterpret_cast<const unsigned char*>(&type), 1);
       }

@@ -9,7 +9,7 @@
 namespace mh::linux_backend {
 namespace {
 
-using testing::WindowSpec;
+using testing::WindowOptions;
 
 constexpr uint32_t kFrontWindows =
     platform::kWindowListOnScreenOnly | platform::kWindowListExcludeDesktopElements;
