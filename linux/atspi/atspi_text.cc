@@ -53,15 +53,27 @@ AxError caretBounds(TextReader& text, int64_t offset, AxValue* value) {
   return answer(value, *rect);
 }
 
-AxError boundsForRange(TextReader& text, const AxValue& parameter, AxValue* value) {
+// The code points a range of UTF-16 units covers; absent with the error to
+// answer when the range is not one, or the text cannot be read.
+std::optional<Utf16Offsets::CodePointRange> codePointsOf(TextReader& text, const AxValue& parameter,
+                                                         AxError* error) {
+  *error = kAxErrorIllegalArgument;
   const auto* range = std::get_if<platform::Range>(&parameter);
   if (!range || range->location < 0 || range->length < 0 || range->location > INT_MAX ||
       range->length > INT_MAX - range->location)
-    return kAxErrorIllegalArgument;
+    return std::nullopt;
   const auto offsets = text.offsetsUpTo(range->location + range->length);
-  if (!offsets) return text.error();
-  const auto span = offsets->codePointRange(*range);
-  if (!span) return kAxErrorIllegalArgument;
+  if (!offsets) {
+    *error = text.error();
+    return std::nullopt;
+  }
+  return offsets->codePointRange(*range);
+}
+
+AxError boundsForRange(TextReader& text, const AxValue& parameter, AxValue* value) {
+  AxError error = platform::kAxSuccess;
+  const auto span = codePointsOf(text, parameter, &error);
+  if (!span) return error;
   if (span->start == span->end) return caretBounds(text, span->start, value);
   CallError call;
   GMallocPtr<AtspiRect> rect(atspi_text_get_range_extents(
@@ -73,14 +85,9 @@ AxError boundsForRange(TextReader& text, const AxValue& parameter, AxValue* valu
 }
 
 AxError stringForRange(TextReader& text, const AxValue& parameter, AxValue* value) {
-  const auto* range = std::get_if<platform::Range>(&parameter);
-  if (!range || range->location < 0 || range->length < 0 || range->location > INT_MAX ||
-      range->length > INT_MAX - range->location)
-    return kAxErrorIllegalArgument;
-  const auto offsets = text.offsetsUpTo(range->location + range->length);
-  if (!offsets) return text.error();
-  const auto span = offsets->codePointRange(*range);
-  if (!span) return kAxErrorIllegalArgument;
+  AxError error = platform::kAxSuccess;
+  const auto span = codePointsOf(text, parameter, &error);
+  if (!span) return error;
   const auto slice = text.text(span->start, span->end);
   if (!slice) return text.error();
   return answer(value, *slice);
