@@ -1,5 +1,6 @@
 #include "linux/key_mapping.h"
 
+#include <X11/X.h>
 #include <X11/keysym.h>
 
 #include <array>
@@ -44,6 +45,22 @@ std::optional<KeySymbol> keysymForVirtualKey(uint16_t keyCode) {
   for (const auto& [code, keysym] : kKeys)
     if (code == keyCode) return keysym;
   return std::nullopt;
+}
+
+uint16_t virtualKeyForKeysym(KeySymbol keysym) {
+  if (keysym >= XK_A && keysym <= XK_Z) keysym += XK_a - XK_A;
+  if (keysym == XK_ISO_Left_Tab) keysym = XK_Tab;  // Shift-Tab
+  for (const auto& [code, sym] : kKeys)
+    if (sym == keysym) return code;
+  return kNoVirtualKey;
+}
+
+uint64_t flagsForModifierMask(unsigned mask) {
+  uint64_t flags = 0;
+  if (mask & ShiftMask) flags |= platform::kFlagShift;
+  if (mask & ControlMask) flags |= platform::kFlagCommand;
+  if (mask & Mod1Mask) flags |= platform::kFlagOption;
+  return flags;
 }
 
 std::vector<KeySymbol> modifierKeysyms(uint64_t flags) {

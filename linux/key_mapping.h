@@ -18,6 +18,17 @@ std::optional<KeySymbol> keysymForVirtualKey(uint16_t keyCode);
 // become Control, the shortcut modifier here.
 std::vector<KeySymbol> modifierKeysyms(uint64_t flags);
 
+// The Mac virtual key code of the key that produces the keysym, for events
+// the user types; kNoVirtualKey for keys the Mac layout has no code for.
+// Letters count in either case, as a Mac key code names the key, not its
+// level.
+inline constexpr uint16_t kNoVirtualKey = 0xFFFF;
+uint16_t virtualKeyForKeysym(KeySymbol keysym);
+
+// Event flags for an X modifier mask: Control is the shortcut modifier here,
+// so it counts as Command.
+uint64_t flagsForModifierMask(unsigned mask);
+
 // The keysym that types the code point; absent for control characters,
 // surrogates and values beyond Unicode, which no key types.
 std::optional<KeySymbol> keysymForCodePoint(char32_t codePoint);

@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "linux/key_mapping.h"
+#include "linux/private_input_device.h"
 #include "linux/x_connection.h"
+#include "linux/xi2_listener.h"
 
 namespace mh::linux_backend {
 
@@ -36,21 +38,20 @@ std::optional<PointerState> queryPointer(XConnection& x) {
 
 void tap(Display* d, KeyCode code, bool down) { XTestFakeKeyEvent(d, code, down, CurrentTime); }
 
-void strokeKey(Display* d, KeySymbol keysym, uint64_t flags) {
-  const KeyCode key = XKeysymToKeycode(d, keysym);
-  if (!key) return;
-  std::vector<KeyCode> modifiers;
+// The key codes of a stroke in pressing order: modifiers, then the key.
+// Empty when one has no key code: without its modifier a shortcut would type
+// its letter instead.
+std::vector<KeyCode> strokeCodes(Display* d, KeySymbol keysym, uint64_t flags) {
+  std::vector<KeyCode> codes;
   for (KeySymbol m : modifierKeysyms(flags)) {
     const KeyCode code = XKeysymToKeycode(d, m);
-    // Without its modifier a shortcut would type its letter instead.
-    if (!code) return;
-    modifiers.push_back(code);
+    if (!code) return {};
+    codes.push_back(code);
   }
-  for (KeyCode m : modifiers) tap(d, m, true);
-  tap(d, key, true);
-  tap(d, key, false);
-  for (auto m = modifiers.rbegin(); m != modifiers.rend(); ++m) tap(d, *m, false);
-  XFlush(d);
+  const KeyCode key = XKeysymToKeycode(d, keysym);
+  if (!key) return {};
+  codes.push_back(key);
+  return codes;
 }
 
 std::vector<KeySymbol> keysymsOf(const std::u16string& text) {
@@ -71,9 +72,24 @@ void bind(Display* d, KeyCode code, int width, KeySymbol keysym) {
 
 }  // namespace
 
-XTestEvents::XTestEvents(std::shared_ptr<XConnection> x) : x_(std::move(x)) {}
+XTestEvents::XTestEvents(std::shared_ptr<XConnection> x) : x_(std::move(x)) {
+  if (!x_->connected()) return;
+  std::string name;
+  x_->with([&](Display* d) {
+    int event = 0, error = 0, major = 0, minor = 0;
+    hasXTest_ = XTestQueryExtension(d, &event, &error, &major, &minor);
+    name = DisplayString(d);
+    return 0;
+  });
+  if (hasXTest_) device_ = PrivateInputDevice::add(name.c_str());
+}
 
 XTestEvents::~XTestEvents() {
+  {
+    std::lock_guard guard(listenersLock_);
+    for (const auto& stop : listeners_) stop->stop();
+  }
+  device_.reset();
   if (!x_->connected()) return;
   x_->with([&](Display* d) {
     int low = 0, high = 0, width = 0;
@@ -112,11 +128,13 @@ void XTestEvents::typeText(Display* d, const std::u16string& text) {
   auto pressPending = [&] {
     // The bindings reach the server before the keys that use them.
     XSync(d, False);
-    for (KeyCode code : pending) {
-      tap(d, code, true);
-      tap(d, code, false);
-    }
-    XSync(d, False);
+    withSender(d, [&](Display* s) {
+      for (KeyCode code : pending) {
+        tap(s, code, true);
+        tap(s, code, false);
+      }
+      XSync(s, False);
+    });
     pending.clear();
   };
   for (KeySymbol keysym : keysyms) {
@@ -144,12 +162,28 @@ void XTestEvents::typeText(Display* d, const std::u16string& text) {
   pressPending();
 }
 
+template <typename F>
+void XTestEvents::withSender(Display* d, F send) {
+  if (!device_) {
+    send(d);
+    return;
+  }
+  if (!device_->sender().connected()) return;
+  device_->sender().with([&](Display* s) {
+    device_->followCoreFocus(s);
+    send(s);
+    return 0;
+  });
+}
+
 std::shared_ptr<platform::EventSource> XTestEvents::createCombinedSessionSource() {
+  if (x_->connected() && !hasXTest_) return nullptr;
   return std::make_shared<platform::EventSource>();
 }
 
 std::optional<platform::Event> XTestEvents::createKeyboardEvent(const platform::EventSource* source,
                                                                 uint16_t keyCode, bool keyDown) {
+  if (x_->connected() && !hasXTest_) return std::nullopt;
   platform::Event event;
   event.type = keyDown ? platform::kEventKeyDown : platform::kEventKeyUp;
   event.keyCode = keyCode;
@@ -159,7 +193,8 @@ std::optional<platform::Event> XTestEvents::createKeyboardEvent(const platform::
 
 void XTestEvents::postToHidTap(const platform::Event& event) {
   if (event.type != platform::kEventKeyDown) return;
-  if (!x_->connected()) return;
+  if (!hasXTest_ || !x_->connected()) return;
+  postedUserData_->store(event.sourceUserData);
   if (!event.unicode.empty()) {
     x_->with([&](Display* d) {
       typeText(d, event.unicode);
@@ -170,14 +205,33 @@ void XTestEvents::postToHidTap(const platform::Event& event) {
   const auto keysym = keysymForVirtualKey(event.keyCode);
   if (!keysym) return;
   x_->with([&](Display* d) {
-    strokeKey(d, *keysym, event.flags);
+    const std::vector<KeyCode> codes = strokeCodes(d, *keysym, event.flags);
+    if (codes.empty()) return 0;
+    // Released in reverse order.
+    withSender(d, [&](Display* s) {
+      for (KeyCode code : codes) tap(s, code, true);
+      for (auto code = codes.rbegin(); code != codes.rend(); ++code) tap(s, *code, false);
+      XFlush(s);
+    });
     return 0;
   });
 }
 
-std::unique_ptr<platform::EventTap> XTestEvents::createListenOnlyTap(uint64_t,
-                                                                     platform::TapCallback) {
-  return nullptr;
+std::unique_ptr<platform::EventTap> XTestEvents::createListenOnlyTap(
+    uint64_t eventMask, platform::TapCallback callback) {
+  if (!x_->connected() || (hasXTest_ && !device_)) return nullptr;
+  const std::string name = x_->with([](Display* d) { return std::string(DisplayString(d)); });
+  auto stop = std::make_shared<ListenerStop>();
+  // A copy: the listener may outlive the device.
+  std::vector<int> own = device_ ? device_->ids() : std::vector<int>{};
+  auto listener = Xi2Listener::create(
+      name.c_str(), eventMask, std::move(callback),
+      [own](int id) { return std::find(own.begin(), own.end(), id) != own.end(); }, postedUserData_,
+      stop);
+  if (!listener) return nullptr;
+  std::lock_guard guard(listenersLock_);
+  listeners_.push_back(std::move(stop));
+  return listener;
 }
 
 bool XTestEvents::buttonState(int button) {
@@ -190,12 +244,7 @@ bool XTestEvents::buttonState(int button) {
 
 uint64_t XTestEvents::flagsState() {
   const auto state = queryPointer(*x_);
-  if (!state) return 0;
-  uint64_t flags = 0;
-  if (state->mask & ShiftMask) flags |= platform::kFlagShift;
-  if (state->mask & ControlMask) flags |= platform::kFlagCommand;
-  if (state->mask & Mod1Mask) flags |= platform::kFlagOption;
-  return flags;
+  return state ? flagsForModifierMask(state->mask) : 0;
 }
 
 std::optional<platform::Point> XTestEvents::currentMouseLocation() {

@@ -1,13 +1,18 @@
 // Keyboard input through the XTest extension, and the button, modifier and
-// pointer state from the X server. Keys are posted as whole strokes; text is
+// pointer state from the X server. Keys travel through the helper's private
+// input device when the server allows one (so the listen-only tap can tell
+// them from the user's); without the XTest extension nothing is posted.
+// Keys are posted as whole strokes; text is
 // typed by binding spare key codes (those with no keysym) to its characters.
 // Bindings stay until their code is needed for another character or this
 // object ends: applications look keysyms up when they handle the key, which
 // may be well after the server delivered it.
 #pragma once
 
+#include <atomic>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -18,11 +23,14 @@ struct _XDisplay;  // Xlib's Display
 namespace mh::linux_backend {
 
 class XConnection;
+class PrivateInputDevice;
+class ListenerStop;
 
 class XTestEvents final : public platform::Events {
  public:
   explicit XTestEvents(std::shared_ptr<XConnection> x);
-  // Gives the spare key codes back their empty mapping.
+  // Gives the spare key codes back their empty mapping, removes the private
+  // device and ends every listener's run().
   ~XTestEvents() override;
   XTestEvents(const XTestEvents&) = delete;
   XTestEvents& operator=(const XTestEvents&) = delete;
@@ -34,7 +42,8 @@ class XTestEvents final : public platform::Events {
   // so no key stays held if its key up never comes; key ups post nothing.
   // A key down carrying text types that text instead of its key.
   void postToHidTap(const platform::Event& event) override;
-  // The listener is not built yet.
+  // nullptr when the server has no XInput 2, or when the helper's own keys
+  // could not be told apart (XTest without a private device).
   std::unique_ptr<platform::EventTap> createListenOnlyTap(uint64_t eventMask,
                                                           platform::TapCallback callback) override;
   bool buttonState(int button) override;
@@ -44,8 +53,17 @@ class XTestEvents final : public platform::Events {
  private:
   // Under the connection's lock.
   void typeText(::_XDisplay* d, const std::u16string& text);
+  // Runs `send` with the display whose XTest requests post the helper's
+  // keys, under its lock; after the keymap connection's changes.
+  template <typename F>
+  void withSender(::_XDisplay* d, F send);
 
   std::shared_ptr<XConnection> x_;
+  bool hasXTest_ = false;
+  std::unique_ptr<PrivateInputDevice> device_;
+  std::shared_ptr<std::atomic<int64_t>> postedUserData_ = std::make_shared<std::atomic<int64_t>>(0);
+  std::mutex listenersLock_;
+  std::vector<std::shared_ptr<ListenerStop>> listeners_;
   // Guarded by the connection's lock: spare codes bound to a keysym, and
   // those codes from least to most recently typed.
   std::map<unsigned char, unsigned long> bound_;

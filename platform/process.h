@@ -2,6 +2,7 @@
 // without running static destructors.
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace mh::platform {
@@ -9,5 +10,11 @@ namespace mh::platform {
 void setCurrentThreadName(const std::string& name);
 // Ends the process at once with the status; stdout must already be flushed.
 [[noreturn]] void exitProcessNow(int status);
+
+// Work that must not outlive the process (a device added to a display
+// server, say): exitProcessNow runs each hook still registered, newest first.
+// Returns a token for removeProcessExitHook.
+int addProcessExitHook(std::function<void()> hook);
+void removeProcessExitHook(int token);
 
 }  // namespace mh::platform

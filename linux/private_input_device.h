@@ -1,0 +1,49 @@
+// A master input device of the helper's own ("mac-helper <pid>"), with its
+// own XTest slaves. Keys the helper posts travel through it, so a listener
+// can tell them from the user's, and the modifiers the user holds on the
+// core keyboard do not mix into them. Removed when this object ends or the
+// process exits; one left behind by a helper that died is removed by the
+// next one.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+struct _XDisplay;  // Xlib's Display
+
+namespace mh::linux_backend {
+
+class XConnection;
+
+class PrivateInputDevice {
+ public:
+  // Absent when the server has no XInput 2 or refuses a new master.
+  static std::unique_ptr<PrivateInputDevice> add(const char* displayName = nullptr);
+  ~PrivateInputDevice();
+  PrivateInputDevice(const PrivateInputDevice&) = delete;
+  PrivateInputDevice& operator=(const PrivateInputDevice&) = delete;
+
+  // A connection whose XTest requests come from this device.
+  XConnection& sender() { return *sender_; }
+  // Ids of this device's masters and slaves.
+  std::vector<int> ids() const;
+  const std::string& name() const { return name_; }
+
+  // Points this device's keyboard focus (and, for a focus that follows the
+  // pointer, its pointer) where the core devices have theirs, so its keys
+  // reach the window the user sees focused. Call under sender()'s lock.
+  void followCoreFocus(::_XDisplay* sender);
+
+ private:
+  PrivateInputDevice() = default;
+  void remove();
+
+  std::shared_ptr<XConnection> sender_;
+  std::string name_;
+  int pointer_ = 0, keyboard_ = 0, xtestPointer_ = 0, xtestKeyboard_ = 0;
+  int corePointer_ = 0, coreKeyboard_ = 0;
+  int exitHook_ = -1;
+};
+
+}  // namespace mh::linux_backend

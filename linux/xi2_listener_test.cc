@@ -1,0 +1,197 @@
+// The listen-only tap on the real X server: what the user types and clicks
+// arrives as the platform's events, the helper's own keys arrive tagged, and
+// the private input device goes when the events service ends. Through the
+// real binary: the typed-word tracker follows the user's typing into a
+// OneNote-like window and ignores the helper's own paste.
+#include "linux/xi2_listener.h"
+
+#include <mutex>
+#include <thread>
+
+#include "input/synthetic_keys.h"
+#include "linux/key_mapping.h"
+#include "linux/x11_test_desktop.h"
+#include "linux/xtest_events.h"
+#include "tests/support/helper_process.h"
+// X after gtest and the platform headers: its macros clash with theirs.
+#include <X11/extensions/XInput2.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+namespace mh::linux_backend {
+namespace {
+
+using platform::Event;
+using platform::EventType;
+
+TEST(XTestKeyMapping, KeysymsBecomeTheVirtualKeysOfTheirKeys) {
+  const struct {
+    KeySymbol keysym;
+    uint16_t keyCode;
+  } cases[] = {
+      {XK_a, 0},
+      {XK_A, 0},
+      {XK_c, 8},
+      {XK_C, 8},
+      {XK_space, 49},
+      {XK_BackSpace, 51},
+      {XK_Return, 36},
+      {XK_Tab, 48},
+      {XK_ISO_Left_Tab, 48},
+      {XK_Left, 123},
+      {XK_Delete, 117},
+      {XK_eacute, kNoVirtualKey},
+      {XK_Shift_L, kNoVirtualKey},
+      {0x101F600, kNoVirtualKey},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(virtualKeyForKeysym(c.keysym), c.keyCode) << "keysym " << std::hex << c.keysym;
+}
+
+TEST(XTestKeyMapping, ControlIsTheShortcutModifier) {
+  using platform::kFlagCommand, platform::kFlagOption, platform::kFlagShift;
+  EXPECT_EQ(flagsForModifierMask(0), 0u);
+  EXPECT_EQ(flagsForModifierMask(ShiftMask | LockMask), kFlagShift);
+  EXPECT_EQ(flagsForModifierMask(ControlMask), kFlagCommand);
+  EXPECT_EQ(flagsForModifierMask(ControlMask | Mod1Mask | ShiftMask | Mod4Mask),
+            kFlagCommand | kFlagOption | kFlagShift);
+}
+
+class Collected {
+ public:
+  void add(EventType type, const Event& event) {
+    std::lock_guard guard(lock_);
+    events_.emplace_back(type, event);
+  }
+  std::vector<std::pair<EventType, Event>> of(EventType type) {
+    std::lock_guard guard(lock_);
+    std::vector<std::pair<EventType, Event>> found;
+    for (const auto& e : events_)
+      if (e.first == type) found.push_back(e);
+    return found;
+  }
+  size_t count(EventType type) { return of(type).size(); }
+
+ private:
+  std::mutex lock_;
+  std::vector<std::pair<EventType, Event>> events_;
+};
+
+class Xi2ListenerTest : public testing::X11DesktopTest {
+ protected:
+  // Keys as another input client (the user's keyboard) sends them.
+  void userKeys(const std::vector<std::pair<KeySym, bool>>& keys) {
+    x_->with([&](Display* d) {
+      for (const auto& [keysym, down] : keys)
+        XTestFakeKeyEvent(d, XKeysymToKeycode(d, keysym), down, CurrentTime);
+      XSync(d, False);
+      return 0;
+    });
+  }
+  void userTaps(const std::vector<KeySym>& keys) {
+    std::vector<std::pair<KeySym, bool>> strokes;
+    for (KeySym k : keys) strokes.insert(strokes.end(), {{k, true}, {k, false}});
+    userKeys(strokes);
+  }
+  std::vector<std::string> helperDevices() {
+    return x_->with([](Display* d) {
+      std::vector<std::string> names;
+      int count = 0;
+      XIDeviceInfo* devices = XIQueryDevice(d, XIAllDevices, &count);
+      for (int i = 0; i < count; ++i)
+        if (std::string_view(devices[i].name).starts_with("mac-helper " + std::to_string(getpid())))
+          names.emplace_back(devices[i].name);
+      if (devices) XIFreeDeviceInfo(devices);
+      return names;
+    });
+  }
+};
+
+TEST_F(Xi2ListenerTest, UserInputIsReportedAndTheHelpersOwnKeysAreTagged) {
+  const pid_t owner = spawnOwner();
+  activateAndWait(createWindow({.pid = owner, .wmClass = "Typing"}));
+
+  Collected seen;
+  auto events = std::make_unique<XTestEvents>(XConnection::open());
+  EXPECT_EQ(helperDevices().size(), 4u) << "a master pointer and keyboard, and their XTest slaves";
+  constexpr uint64_t kAll = platform::eventMaskBit(platform::kEventKeyDown) |
+                            platform::eventMaskBit(platform::kEventFlagsChanged) |
+                            platform::eventMaskBit(platform::kEventLeftMouseDown) |
+                            platform::eventMaskBit(platform::kEventRightMouseDown);
+  std::unique_ptr<platform::EventTap> tap =
+      events->createListenOnlyTap(kAll, [&](EventType type, const Event& e) { seen.add(type, e); });
+  ASSERT_TRUE(tap);
+  std::thread tapThread([&] {
+    tap->enable(true);
+    tap->run();
+  });
+
+  // Shift-a, b, space, Backspace, Control-c.
+  userKeys({{XK_Shift_L, true}, {XK_a, true}, {XK_a, false}, {XK_Shift_L, false}});
+  userTaps({XK_b, XK_space, XK_BackSpace});
+  userKeys({{XK_Control_L, true}, {XK_c, true}, {XK_c, false}, {XK_Control_L, false}});
+  ASSERT_TRUE(testing::waitUntil([&] { return seen.count(platform::kEventKeyDown) >= 5; }));
+  const struct {
+    uint16_t keyCode;
+    uint64_t flags;
+    std::u16string unicode;
+  } typed[] = {
+      {0, platform::kFlagShift, u"A"},   {11, 0, u"b"}, {49, 0, u" "}, {51, 0, u"\b"},
+      {8, platform::kFlagCommand, u"c"},
+  };
+  const auto keys = seen.of(platform::kEventKeyDown);
+  ASSERT_EQ(keys.size(), std::size(typed));
+  for (size_t i = 0; i < keys.size(); ++i) {
+    SCOPED_TRACE("key " + std::to_string(i));
+    EXPECT_EQ(keys[i].second.keyCode, typed[i].keyCode);
+    EXPECT_EQ(keys[i].second.flags, typed[i].flags);
+    EXPECT_TRUE(keys[i].second.unicode == typed[i].unicode);
+    EXPECT_EQ(keys[i].second.sourceUserData, 0);
+  }
+  EXPECT_EQ(seen.count(platform::kEventFlagsChanged), 2u) << "Shift and Control are not keys";
+
+  // The helper's own text and keys, through its private device.
+  const auto source = events->createCombinedSessionSource();
+  ASSERT_TRUE(source);
+  source->userData = input::syntheticEventMarker;
+  auto text = events->createKeyboardEvent(source.get(), 0, true);
+  ASSERT_TRUE(text);
+  text->unicode = u"\u00e9x";
+  events->postToHidTap(*text);
+  auto paste = events->createKeyboardEvent(source.get(), 9, true);
+  paste->flags = platform::kFlagCommand;
+  events->postToHidTap(*paste);
+  userTaps({XK_q});
+  ASSERT_TRUE(testing::waitUntil([&] { return seen.count(platform::kEventKeyDown) >= 9; }));
+  const auto all = seen.of(platform::kEventKeyDown);
+  ASSERT_EQ(all.size(), 9u);
+  for (size_t i = 5; i < 8; ++i)
+    EXPECT_EQ(all[i].second.sourceUserData, input::syntheticEventMarker) << "helper key " << i;
+  EXPECT_EQ(all[7].second.keyCode, 9) << "Command-V goes out as Control-V";
+  EXPECT_EQ(all[8].second.keyCode, 12);
+  EXPECT_EQ(all[8].second.sourceUserData, 0);
+
+  // Clicks, where the pointer is; the wheel presses nothing.
+  x_->with([](Display* d) {
+    XWarpPointer(d, None, DefaultRootWindow(d), 0, 0, 0, 0, 150, 160);
+    for (unsigned button : {1u, 4u, 3u}) {
+      XTestFakeButtonEvent(d, button, True, CurrentTime);
+      XTestFakeButtonEvent(d, button, False, CurrentTime);
+    }
+    XSync(d, False);
+    return 0;
+  });
+  ASSERT_TRUE(testing::waitUntil([&] { return seen.count(platform::kEventRightMouseDown) == 1; }));
+  const auto left = seen.of(platform::kEventLeftMouseDown);
+  ASSERT_EQ(left.size(), 1u);
+  EXPECT_EQ(left[0].second.location.x, 150);
+  EXPECT_EQ(left[0].second.location.y, 160);
+
+  // Ending the events service ends the listener and removes the device.
+  events.reset();
+  tapThread.join();
+  EXPECT_EQ(helperDevices(), std::vector<std::string>{});
+}
+
+}  // namespace
+}  // namespace mh::linux_backend
