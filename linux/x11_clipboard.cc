@@ -1,0 +1,330 @@
+#include "linux/x11_clipboard.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/extensions/Xfixes.h>
+
+#include <algorithm>
+#include <iterator>
+
+#include "linux/x11_clipboard_data.h"
+#include "linux/x11_clipboard_display.h"
+#include "linux/x11_clipboard_owner.h"
+
+namespace mh::linux_backend {
+
+namespace {
+
+// Without progress for this long, the other client is taken as gone.
+constexpr auto kNoProgress = std::chrono::milliseconds(500);
+
+// Reads a whole property; false when it is not there (or too large).
+bool readProperty(Display* d, Window w, Atom property, Atom& type, int& format,
+                  std::string& bytes) {
+  constexpr long kLongsPerRead = 1 << 20;
+  bytes.clear();
+  long offset = 0;
+  for (;;) {
+    int itemFormat = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    Atom itemType = None;
+    const int status =
+        XGetWindowProperty(d, w, property, offset, kLongsPerRead, False, AnyPropertyType, &itemType,
+                           &itemFormat, &count, &after, &data);
+    if (status != Success || itemType == None) {
+      if (data) XFree(data);
+      return false;
+    }
+    const std::string part = packPropertyItems(data, count, itemFormat);
+    if (data) XFree(data);
+    type = itemType;
+    format = itemFormat;
+    if (bytes.size() + part.size() > X11Clipboard::kMaxBytes) return false;
+    bytes += part;
+    if (after == 0) return true;
+    // Offsets count 32-bit units of the property's data.
+    offset += static_cast<long>(part.size() / 4);
+    if (part.empty()) return false;
+  }
+}
+
+}  // namespace
+
+X11Clipboard::X11Clipboard(const char* displayName)
+    : display_(std::make_unique<ClipboardDisplay>(displayName)) {
+  Display* d = display_->get();
+  if (!d) return;
+  window_ = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 1, 1, 0, 0, 0);
+  // Chunks of large transfers arrive as property changes on our window.
+  XSelectInput(d, window_, PropertyChangeMask);
+  const char* names[] = {"CLIPBOARD",
+                         "TARGETS",
+                         "INCR",
+                         kUtf8TargetName,
+                         "STRING",
+                         "text/plain;charset=utf-8",
+                         "_MH_CLIPBOARD_TRANSFER",
+                         "_MH_CLIPBOARD_TIME"};
+  Atom* slots[] = {&clipboard_, &targets_,       &incr_,     &utf8_,
+                   &string_,    &textPlainUtf8_, &transfer_, &timeProbe_};
+  static_assert(std::size(names) == std::size(slots));
+  Atom atoms[std::size(names)] = {};
+  XInternAtoms(d, const_cast<char**>(names), std::size(names), False, atoms);
+  for (size_t i = 0; i < std::size(slots); ++i) *slots[i] = atoms[i];
+  int errorBase = 0, major = 5, minor = 0;
+  if (XFixesQueryExtension(d, &xfixesEventBase_, &errorBase) &&
+      XFixesQueryVersion(d, &major, &minor)) {
+    XFixesSelectSelectionInput(d, window_, clipboard_,
+                               XFixesSetSelectionOwnerNotifyMask |
+                                   XFixesSelectionWindowDestroyNotifyMask |
+                                   XFixesSelectionClientCloseNotifyMask);
+  } else {
+    xfixesEventBase_ = -1;
+  }
+  XSync(d, False);
+  owner_ = ClipboardOwner::open(displayName);
+}
+
+X11Clipboard::~X11Clipboard() {
+  owner_.reset();
+  std::lock_guard lock(mutex_);
+  if (usable() && window_) {
+    XDestroyWindow(display_->get(), window_);
+    XFlush(display_->get());
+  }
+}
+
+bool X11Clipboard::connected() {
+  std::lock_guard lock(mutex_);
+  return usable();
+}
+
+bool X11Clipboard::usable() { return display_->usable(); }
+
+int64_t X11Clipboard::changeCount() {
+  std::lock_guard lock(mutex_);
+  if (usable()) drainEvents();
+  return changeCount_;
+}
+
+std::optional<std::vector<std::vector<std::string>>> X11Clipboard::itemTypes() {
+  std::lock_guard lock(mutex_);
+  std::vector<std::vector<std::string>> items;
+  if (!usable()) return items;
+  Display* d = display_->get();
+  if (XGetSelectionOwner(d, clipboard_) == None) return items;
+  const Reply reply = convert(targets_);
+  if (reply.outcome == Outcome::kNoAnswer) return std::nullopt;
+  if (reply.outcome != Outcome::kData || reply.format != 32) return items;
+  const std::vector<long> listed = unpackFormat32(reply.bytes);
+  std::vector<Atom> atoms(listed.begin(), listed.end());
+  std::vector<char*> names(atoms.size(), nullptr);
+  if (!atoms.empty()) XGetAtomNames(d, atoms.data(), static_cast<int>(atoms.size()), names.data());
+  std::vector<std::string> types;
+  for (char* name : names) {
+    if (!name) continue;
+    const std::string target = name;
+    XFree(name);
+    if (!isUsableTargetName(target)) continue;
+    std::string type = typeNameForTarget(target);
+    if (std::find(types.begin(), types.end(), type) == types.end())
+      types.push_back(std::move(type));
+  }
+  if (!types.empty()) items.push_back(std::move(types));
+  return items;
+}
+
+std::optional<std::string> X11Clipboard::dataForType(size_t item, const std::string& type) {
+  std::lock_guard lock(mutex_);
+  if (item != 0 || !usable()) return std::nullopt;
+  const std::string name = targetNameForType(type);
+  if (!isUsableTargetName(name)) return std::nullopt;
+  // A target nobody has named cannot be on offer.
+  const Atom target = XInternAtom(display_->get(), name.c_str(), True);
+  if (target == None) return std::nullopt;
+  return readTarget(target, name, nullptr);
+}
+
+std::optional<std::string> X11Clipboard::plainText() {
+  std::lock_guard lock(mutex_);
+  if (!usable() || XGetSelectionOwner(display_->get(), clipboard_) == None) return std::nullopt;
+  // An owner that does not answer is not asked again in other forms.
+  Outcome outcome = Outcome::kNoAnswer;
+  if (auto text = readTarget(utf8_, kUtf8TargetName, &outcome)) return text;
+  if (outcome == Outcome::kNoAnswer) return std::nullopt;
+  if (auto text = readTarget(string_, "STRING", &outcome)) return latin1ToUtf8(*text);
+  if (outcome == Outcome::kNoAnswer) return std::nullopt;
+  return readTarget(textPlainUtf8_, "text/plain;charset=utf-8", &outcome);
+}
+
+int64_t X11Clipboard::clearContents() {
+  std::lock_guard lock(mutex_);
+  if (!usable()) return changeCount_;
+  own({});
+  drainEvents();
+  return changeCount_;
+}
+
+bool X11Clipboard::writeItems(const std::vector<platform::PasteboardItem>& items) {
+  std::lock_guard lock(mutex_);
+  if (!usable() || !owner_) return false;
+  std::vector<std::string> names;
+  std::vector<const std::string*> data;
+  for (const auto& item : items) {
+    for (const auto& [type, bytes] : item) {
+      std::string name = targetNameForType(type);
+      if (!isUsableTargetName(name) || std::find(names.begin(), names.end(), name) != names.end())
+        continue;
+      names.push_back(std::move(name));
+      data.push_back(&bytes);
+    }
+  }
+  std::vector<char*> raw;
+  for (auto& name : names) raw.push_back(name.data());
+  std::vector<Atom> atoms(names.size(), None);
+  if (!names.empty())
+    XInternAtoms(display_->get(), raw.data(), static_cast<int>(raw.size()), False, atoms.data());
+  ClipboardContent content;
+  for (size_t i = 0; i < names.size(); ++i) {
+    ClipboardTarget& target = content.emplace_back();
+    target.target = atoms[i];
+    target.type = atoms[i];
+    target.bytes = *data[i];
+    const auto known = formats_.find(names[i]);
+    if (known != formats_.end() && fitsFormat(target.bytes.size(), known->second.second)) {
+      target.type = known->second.first;
+      target.format = known->second.second;
+    }
+  }
+  return own(std::move(content));
+}
+
+bool X11Clipboard::own(std::vector<ClipboardTarget> content) {
+  if (!owner_) return false;
+  const Time time = serverTime();
+  const bool owned =
+      owner_->own(std::make_shared<const ClipboardContent>(std::move(content)), time);
+  // Without XFixes only our own changes can be counted.
+  if (owned && xfixesEventBase_ < 0) ++changeCount_;
+  return owned;
+}
+
+std::optional<std::string> X11Clipboard::readTarget(Atom target, const std::string& name,
+                                                    Outcome* outcome) {
+  Reply reply = convert(target);
+  if (outcome) *outcome = reply.outcome;
+  if (reply.outcome != Outcome::kData) return std::nullopt;
+  formats_[name] = {reply.type, reply.format};
+  return std::move(reply.bytes);
+}
+
+X11Clipboard::Reply X11Clipboard::convert(Atom target) {
+  Display* d = display_->get();
+  Reply reply;
+  XDeleteProperty(d, window_, transfer_);
+  XConvertSelection(d, clipboard_, target, transfer_, window_, CurrentTime);
+  XFlush(d);
+  XEvent event;
+  const bool answered = waitForEvent(
+      [&](const XEvent& e) {
+        return e.type == SelectionNotify && e.xselection.requestor == window_ &&
+               e.xselection.selection == clipboard_ && e.xselection.target == target;
+      },
+      event);
+  if (!answered) return reply;
+  reply.outcome = Outcome::kRefused;
+  const Atom property = event.xselection.property;
+  if (property == None) return reply;
+  const bool read = readProperty(d, window_, property, reply.type, reply.format, reply.bytes);
+  // Deleting the property asks an INCR owner for the first chunk.
+  XDeleteProperty(d, window_, property);
+  XFlush(d);
+  if (!read) return reply;
+  if (reply.type == incr_ && !readIncrementally(reply)) {
+    reply = Reply{};
+    return reply;
+  }
+  reply.outcome = Outcome::kData;
+  return reply;
+}
+
+bool X11Clipboard::readIncrementally(Reply& reply) {
+  Display* d = display_->get();
+  reply.bytes.clear();
+  reply.type = None;
+  reply.format = 8;
+  for (;;) {
+    XEvent event;
+    const bool arrived = waitForEvent(
+        [&](const XEvent& e) {
+          return e.type == PropertyNotify && e.xproperty.window == window_ &&
+                 e.xproperty.atom == transfer_ && e.xproperty.state == PropertyNewValue;
+        },
+        event);
+    if (!arrived) return false;
+    Atom type = None;
+    int format = 8;
+    std::string chunk;
+    // A notice about a property already read and deleted.
+    if (!readProperty(d, window_, transfer_, type, format, chunk)) continue;
+    XDeleteProperty(d, window_, transfer_);
+    XFlush(d);
+    if (chunk.empty()) {
+      if (reply.type == None) reply.type = type;
+      return true;
+    }
+    if (reply.bytes.size() + chunk.size() > kMaxBytes) return false;
+    reply.bytes += chunk;
+    reply.type = type;
+    reply.format = format;
+  }
+}
+
+bool X11Clipboard::waitForEvent(const std::function<bool(const XEvent&)>& match, XEvent& found) {
+  Display* d = display_->get();
+  const auto deadline = std::chrono::steady_clock::now() + kNoProgress;
+  for (;;) {
+    while (!display_->lost() && XPending(d) > 0) {
+      XNextEvent(d, &found);
+      noteEvent(found);
+      if (match(found)) return true;
+    }
+    if (display_->lost()) return false;
+    if (display_->waitReadable(deadline) != ClipboardDisplay::Wait::kReadable) return false;
+  }
+}
+
+void X11Clipboard::noteEvent(const XEvent& event) {
+  if (xfixesEventBase_ < 0 || event.type != xfixesEventBase_ + XFixesSelectionNotify) return;
+  const auto& notice = reinterpret_cast<const XFixesSelectionNotifyEvent&>(event);
+  if (notice.selection == clipboard_) ++changeCount_;
+}
+
+void X11Clipboard::drainEvents() {
+  Display* d = display_->get();
+  // The round trip brings every notice the server sent before it answered.
+  XSync(d, False);
+  while (!display_->lost() && XPending(d) > 0) {
+    XEvent event;
+    XNextEvent(d, &event);
+    noteEvent(event);
+  }
+}
+
+Time X11Clipboard::serverTime() {
+  // An empty append changes nothing but reports the server's time.
+  Display* d = display_->get();
+  XChangeProperty(d, window_, timeProbe_, XA_STRING, 8, PropModeAppend, nullptr, 0);
+  XFlush(d);
+  XEvent event;
+  const bool reported = waitForEvent(
+      [&](const XEvent& e) {
+        return e.type == PropertyNotify && e.xproperty.window == window_ &&
+               e.xproperty.atom == timeProbe_;
+      },
+      event);
+  return reported ? event.xproperty.time : CurrentTime;
+}
+
+}  // namespace mh::linux_backend

@@ -1,0 +1,94 @@
+// The pasteboard over the X11 CLIPBOARD selection. X holds one item: its
+// types are the owner's targets (meta targets left out), UTF8_STRING shown
+// as the plain-text type. The change count moves with every change of the
+// selection's owner that XFixes reports, ours included. Writing takes the
+// selection and serves it from a service thread (x11_clipboard_owner.h);
+// clearing takes it with no data targets, so desktops whose clipboard
+// managers refill an ownerless clipboard leave it empty. Every wait for
+// another client ends after half a second without progress.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/pasteboard.h"
+
+union _XEvent;  // Xlib's XEvent: X stays out of this header, its macros clash
+
+namespace mh::linux_backend {
+
+class ClipboardDisplay;
+class ClipboardOwner;
+struct ClipboardTarget;
+
+class X11Clipboard final : public platform::Pasteboard {
+ public:
+  // Opens connections to the display named by `displayName` (DISPLAY when
+  // null). Without one, it is the empty clipboard that refuses writes.
+  explicit X11Clipboard(const char* displayName = nullptr);
+  ~X11Clipboard() override;
+  X11Clipboard(const X11Clipboard&) = delete;
+  X11Clipboard& operator=(const X11Clipboard&) = delete;
+
+  bool connected();
+
+  int64_t changeCount() override;
+  std::optional<std::vector<std::vector<std::string>>> itemTypes() override;
+  std::optional<std::string> dataForType(size_t item, const std::string& type) override;
+  std::optional<std::string> plainText() override;
+  int64_t clearContents() override;
+  // X has one item: the types of every item are served together, the
+  // first item's data winning for a type several items hold.
+  bool writeItems(const std::vector<platform::PasteboardItem>& items) override;
+
+  // A read larger than this is given up as absent.
+  static constexpr size_t kMaxBytes = size_t{256} << 20;
+
+ private:
+  // Xlib's Atom, Window and Time.
+  using Atom = unsigned long;
+  using Window = unsigned long;
+  using Time = unsigned long;
+  enum class Outcome { kData, kRefused, kNoAnswer };
+  struct Reply {
+    Outcome outcome = Outcome::kNoAnswer;
+    Atom type = 0;
+    int format = 8;
+    std::string bytes;
+  };
+
+  // All below with mutex_ held.
+  bool usable();
+  Reply convert(Atom target);
+  bool readIncrementally(Reply& reply);
+  // Reads events until `match` takes one, half a second at most without
+  // one; counts owner-change notices on the way.
+  bool waitForEvent(const std::function<bool(const _XEvent&)>& match, _XEvent& found);
+  void noteEvent(const _XEvent& event);
+  void drainEvents();
+  Time serverTime();
+  bool own(std::vector<ClipboardTarget> content);
+  std::optional<std::string> readTarget(Atom target, const std::string& name, Outcome* outcome);
+
+  std::mutex mutex_;
+  std::unique_ptr<ClipboardDisplay> display_;
+  Window window_ = 0;
+  Atom clipboard_ = 0, targets_ = 0, incr_ = 0, utf8_ = 0, string_ = 0, textPlainUtf8_ = 0,
+       transfer_ = 0, timeProbe_ = 0;
+  int xfixesEventBase_ = -1;
+  int64_t changeCount_ = 0;
+  // The property type and format each target came with, so data read here
+  // is served again as it was.
+  std::map<std::string, std::pair<Atom, int>> formats_;
+  std::unique_ptr<ClipboardOwner> owner_;
+};
+
+}  // namespace mh::linux_backend

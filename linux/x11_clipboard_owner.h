@@ -1,0 +1,88 @@
+// Owns the CLIPBOARD selection for the helper and answers other clients'
+// requests for it, on a service thread with its own connection: other
+// applications paste at any time, not only while the helper is in a call.
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include <chrono>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "linux/x11_clipboard_display.h"
+
+namespace mh::linux_backend {
+
+// One target the owner serves: the property type and format it is written
+// with, and its bytes packed as x11_clipboard_data.h describes.
+struct ClipboardTarget {
+  Atom target = 0;
+  Atom type = 0;
+  int format = 8;
+  std::string bytes;
+};
+using ClipboardContent = std::vector<ClipboardTarget>;
+
+class ClipboardOwner {
+ public:
+  // Null when no display can be opened.
+  static std::unique_ptr<ClipboardOwner> open(const char* displayName);
+  // Stops and joins the service thread; what it owned is gone with it.
+  ~ClipboardOwner();
+  ClipboardOwner(const ClipboardOwner&) = delete;
+  ClipboardOwner& operator=(const ClipboardOwner&) = delete;
+
+  // Takes CLIPBOARD as of server time `time`, serving exactly `content`
+  // (and TARGETS, TIMESTAMP, MULTIPLE). False when the server did not make
+  // us the owner, or is gone.
+  bool own(std::shared_ptr<const ClipboardContent> content, Time time);
+
+ private:
+  // An INCR transfer under way: the next chunk goes when the requestor
+  // deletes the property.
+  struct Transfer {
+    Window requestor;
+    Atom property;
+    Atom type;
+    int format;
+    std::shared_ptr<const ClipboardContent> content;  // keeps `bytes` alive
+    const std::string* bytes;
+    size_t offset = 0;
+    std::chrono::steady_clock::time_point deadline;
+  };
+
+  explicit ClipboardOwner(const char* displayName);
+  void run();
+  void wake();
+  // The rest run with mutex_ held.
+  void pump();
+  void handleRequest(const XSelectionRequestEvent& request);
+  bool serve(Window requestor, Atom target, Atom property, bool allowMultiple);
+  bool serveMultiple(Window requestor, Atom property);
+  void writeChunk(Transfer& transfer);
+  void onPropertyDeleted(Window requestor, Atom property);
+  void dropTransfersOf(Window requestor);
+  void dropExpiredTransfers();
+  void forgetRequestorIfIdle(Window requestor);
+  int pollTimeoutMs() const;
+
+  ClipboardDisplay display_;
+  Window window_ = 0;
+  Atom clipboard_ = 0, targets_ = 0, timestamp_ = 0, multiple_ = 0, incr_ = 0, atomPair_ = 0;
+  size_t chunk_ = 4096;
+  int wakeRead_ = -1, wakeWrite_ = -1;
+
+  // Guards the display and everything below.
+  std::mutex mutex_;
+  std::shared_ptr<const ClipboardContent> content_;  // null while not the owner
+  Time ownedAt_ = CurrentTime;
+  std::vector<Transfer> transfers_;
+  bool stopping_ = false;
+
+  std::thread thread_;
+};
+
+}  // namespace mh::linux_backend

@@ -1,0 +1,326 @@
+// The clipboard over the CLIPBOARD selection: the pure rules, the empty
+// clipboard without a display, and on the real X server two clipboards (as
+// two processes would hold them), owners that misbehave, and a GTK entry
+// that copies and pastes.
+#include "linux/x11_clipboard.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "input/synthetic_keys.h"
+#include "linux/empty_pasteboard.h"
+#include "linux/x11_clipboard_data.h"
+#include "linux/x11_test_desktop.h"
+#include "linux/xtest_events.h"
+// X after gtest and the platform headers: its macros clash with theirs.
+#include <X11/Xatom.h>
+
+namespace mh::linux_backend {
+namespace {
+
+using platform::kPasteboardTypeString;
+using platform::PasteboardItem;
+
+TEST(X11ClipboardData, MetaTargetsAreNoTypes) {
+  const struct {
+    const char* name;
+    bool usable;
+  } cases[] = {
+      {"TARGETS", false},         {"MULTIPLE", false}, {"TIMESTAMP", false},
+      {"SAVE_TARGETS", false},    {"DELETE", false},   {"INSERT_SELECTION", false},
+      {"INSERT_PROPERTY", false}, {"", false},         {"UTF8_STRING", true},
+      {"text/html", true},        {"targets", true},
+  };
+  for (const auto& c : cases) EXPECT_EQ(isUsableTargetName(c.name), c.usable) << c.name;
+  EXPECT_FALSE(isUsableTargetName(std::string("a\0b", 3)));
+}
+
+TEST(X11ClipboardData, Utf8StringIsThePlainTextTypeBothWays) {
+  EXPECT_EQ(typeNameForTarget("UTF8_STRING"), kPasteboardTypeString);
+  EXPECT_EQ(targetNameForType(kPasteboardTypeString), "UTF8_STRING");
+  for (const char* other : {"STRING", "text/plain;charset=utf-8", "image/png"}) {
+    EXPECT_EQ(typeNameForTarget(other), other);
+    EXPECT_EQ(targetNameForType(other), other);
+  }
+}
+
+TEST(X11ClipboardData, Format16And32ItemsPackToUnitsAndBack) {
+  const long longs[] = {0, 1, 0xFFFFFFFFL, 0x12345678L};
+  const std::string packed32 =
+      packPropertyItems(reinterpret_cast<const unsigned char*>(longs), 4, 32);
+  ASSERT_EQ(packed32.size(), 16u);
+  uint32_t third;
+  std::memcpy(&third, packed32.data() + 8, 4);
+  EXPECT_EQ(third, 0xFFFFFFFFu);
+  EXPECT_EQ(unpackFormat32(packed32), std::vector<long>(std::begin(longs), std::end(longs)));
+
+  const short shorts[] = {0, -1, 0x1234};
+  const std::string packed16 =
+      packPropertyItems(reinterpret_cast<const unsigned char*>(shorts), 3, 16);
+  ASSERT_EQ(packed16.size(), 6u);
+  EXPECT_EQ(unpackFormat16(packed16), std::vector<short>(std::begin(shorts), std::end(shorts)));
+
+  const std::string bytes("a\0\xff", 3);
+  EXPECT_EQ(packPropertyItems(reinterpret_cast<const unsigned char*>(bytes.data()), 3, 8), bytes);
+  EXPECT_EQ(packPropertyItems(nullptr, 0, 32), "");
+
+  EXPECT_TRUE(fitsFormat(8, 32));
+  EXPECT_FALSE(fitsFormat(6, 32));
+  EXPECT_TRUE(fitsFormat(6, 16));
+  EXPECT_FALSE(fitsFormat(3, 16));
+  EXPECT_TRUE(fitsFormat(3, 8));
+}
+
+TEST(X11ClipboardData, Latin1BecomesUtf8) {
+  EXPECT_EQ(latin1ToUtf8("abc"), "abc");
+  EXPECT_EQ(latin1ToUtf8("caf\xe9 \xff\x80"), "caf\u00e9 \u00ff\u0080");
+  EXPECT_EQ(latin1ToUtf8(std::string("\0", 1)), std::string("\0", 1));
+}
+
+TEST(X11ClipboardData, ChunksStayWithinTheRequestLimitAndWholeUnits) {
+  EXPECT_EQ(chunkBytes(65535), 65532u);             // 256 KiB requests: a quarter
+  EXPECT_EQ(chunkBytes(4 * 1024 * 1024), 262144u);  // big requests: the ceiling
+  EXPECT_EQ(chunkBytes(0), 4u);
+  EXPECT_EQ(chunkBytes(-5), 4u);
+}
+
+TEST(X11ClipboardWithoutDisplay, ActsAsTheEmptyClipboard) {
+  X11Clipboard clipboard("");
+  EmptyPasteboard empty;
+  EXPECT_FALSE(clipboard.connected());
+  EXPECT_EQ(clipboard.changeCount(), empty.changeCount());
+  EXPECT_EQ(clipboard.itemTypes(), empty.itemTypes());
+  EXPECT_EQ(clipboard.dataForType(0, kPasteboardTypeString),
+            empty.dataForType(0, kPasteboardTypeString));
+  EXPECT_EQ(clipboard.plainText(), empty.plainText());
+  EXPECT_EQ(clipboard.clearContents(), empty.clearContents());
+  EXPECT_EQ(clipboard.writeItems({{{kPasteboardTypeString, "x"}}}),
+            empty.writeItems({{{kPasteboardTypeString, "x"}}}));
+}
+
+// A raw client of its own that takes CLIPBOARD and never reads its events:
+// an owner that has hung.
+class SilentOwner {
+ public:
+  SilentOwner() : display_(XOpenDisplay(nullptr)) {
+    if (!display_) return;
+    window_ = XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, 1, 1, 0, 0, 0);
+    XSetSelectionOwner(display_, XInternAtom(display_, "CLIPBOARD", False), window_, CurrentTime);
+    XSync(display_, False);
+  }
+  ~SilentOwner() {
+    if (display_) XCloseDisplay(display_);
+  }
+  Display* display() const { return display_; }
+
+ private:
+  Display* display_;
+  Window window_ = 0;
+};
+
+class X11ClipboardTest : public testing::X11DesktopTest {
+ protected:
+  void SetUp() override {
+    X11DesktopTest::SetUp();
+    if (IsSkipped()) return;
+    writer_ = std::make_unique<X11Clipboard>();
+    reader_ = std::make_unique<X11Clipboard>();
+    ASSERT_TRUE(writer_->connected() && reader_->connected());
+  }
+
+  std::unique_ptr<X11Clipboard> writer_, reader_;
+};
+
+std::string largeBytes() {
+  std::string bytes(1 << 20, '\0');
+  for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>((i * 7919) >> 3);
+  return bytes;
+}
+
+TEST_F(X11ClipboardTest, AnotherClientReadsEveryTypeByteForByte) {
+  const std::string text = "h\u00e9llo \U0001F600";
+  const std::string binary("\0\x01\xff\0zz\0", 7);
+  const std::string large = largeBytes();  // beyond one request: sent in INCR chunks
+  ASSERT_TRUE(writer_->writeItems({{{kPasteboardTypeString, text},
+                                    {"application/x-mh-binary", binary},
+                                    {"application/x-mh-large", large},
+                                    {"application/x-mh-empty", ""}}}));
+
+  const std::vector<std::vector<std::string>> expected = {
+      {kPasteboardTypeString, "application/x-mh-binary", "application/x-mh-large",
+       "application/x-mh-empty"}};
+  for (X11Clipboard* clipboard : {reader_.get(), writer_.get()}) {
+    EXPECT_EQ(clipboard->itemTypes(), expected);
+    EXPECT_EQ(clipboard->dataForType(0, kPasteboardTypeString), text);
+    EXPECT_EQ(clipboard->dataForType(0, "application/x-mh-binary"), binary);
+    const auto read = clipboard->dataForType(0, "application/x-mh-large");
+    ASSERT_TRUE(read);
+    EXPECT_TRUE(*read == large) << "read " << read->size() << " bytes";
+    EXPECT_EQ(clipboard->dataForType(0, "application/x-mh-empty"), "");
+    EXPECT_EQ(clipboard->plainText(), text);
+    EXPECT_EQ(clipboard->dataForType(0, "application/x-mh-absent"), std::nullopt);
+    EXPECT_EQ(clipboard->dataForType(1, kPasteboardTypeString), std::nullopt);
+    EXPECT_EQ(clipboard->dataForType(0, "TARGETS"), std::nullopt);
+  }
+
+  // What was read is written back as it came, by the reader this time.
+  std::vector<PasteboardItem> snapshot(1);
+  for (const auto& type : expected[0])
+    snapshot[0].emplace_back(type, reader_->dataForType(0, type).value_or("?"));
+  reader_->clearContents();
+  ASSERT_TRUE(reader_->writeItems(snapshot));
+  EXPECT_EQ(writer_->itemTypes(), expected);
+  EXPECT_TRUE(writer_->dataForType(0, "application/x-mh-large") == large);
+  EXPECT_EQ(writer_->dataForType(0, "application/x-mh-binary"), binary);
+}
+
+TEST_F(X11ClipboardTest, LaterItemsAddOnlyTypesTheFirstLacks) {
+  ASSERT_TRUE(writer_->writeItems({{{kPasteboardTypeString, "first"}},
+                                   {{kPasteboardTypeString, "second"}, {"text/html", "<b>"}}}));
+  EXPECT_EQ(reader_->itemTypes(),
+            (std::vector<std::vector<std::string>>{{kPasteboardTypeString, "text/html"}}));
+  EXPECT_EQ(reader_->plainText(), "first");
+  EXPECT_EQ(reader_->dataForType(0, "text/html"), "<b>");
+}
+
+TEST_F(X11ClipboardTest, PlainTextFallsBackToLatin1StringThenTextPlain) {
+  ASSERT_TRUE(writer_->writeItems({{{"STRING", "caf\xe9"}, {"text/plain;charset=utf-8", "x"}}}));
+  EXPECT_EQ(reader_->plainText(), "caf\u00e9");
+  ASSERT_TRUE(writer_->writeItems({{{"text/plain;charset=utf-8", "gr\u00fc\u00df"}}}));
+  EXPECT_EQ(reader_->plainText(), "gr\u00fc\u00df");
+  ASSERT_TRUE(writer_->writeItems({{{"image/png", "\x89PNG"}}}));
+  EXPECT_EQ(reader_->plainText(), std::nullopt);
+}
+
+TEST_F(X11ClipboardTest, EveryOwnershipChangeCountsOnceOnBothSides) {
+  const int64_t writer0 = writer_->changeCount();
+  const int64_t reader0 = reader_->changeCount();
+  ASSERT_TRUE(writer_->writeItems({{{kPasteboardTypeString, "one"}}}));
+  EXPECT_EQ(writer_->changeCount(), writer0 + 1);
+  EXPECT_EQ(reader_->changeCount(), reader0 + 1);
+
+  EXPECT_EQ(reader_->clearContents(), reader0 + 2);
+  EXPECT_EQ(writer_->changeCount(), writer0 + 2);
+
+  {
+    SilentOwner other;  // another program takes it, then quits
+    ASSERT_TRUE(other.display());
+  }
+  // Taken, then its owner's connection closed: two notices.
+  EXPECT_TRUE(testing::waitUntil([&] { return writer_->changeCount() == writer0 + 4; }));
+  EXPECT_EQ(reader_->changeCount(), reader0 + 4);
+}
+
+TEST_F(X11ClipboardTest, ClearingLeavesNothingToRead) {
+  ASSERT_TRUE(writer_->writeItems({{{kPasteboardTypeString, "gone soon"}, {"text/html", "x"}}}));
+  writer_->clearContents();
+  for (X11Clipboard* clipboard : {reader_.get(), writer_.get()}) {
+    EXPECT_EQ(clipboard->itemTypes(), std::vector<std::vector<std::string>>{});
+    EXPECT_EQ(clipboard->plainText(), std::nullopt);
+    EXPECT_EQ(clipboard->dataForType(0, kPasteboardTypeString), std::nullopt);
+  }
+}
+
+TEST_F(X11ClipboardTest, AnOwnerThatNeverAnswersGivesNothing) {
+  SilentOwner silent;
+  ASSERT_TRUE(silent.display());
+  EXPECT_EQ(reader_->itemTypes(), std::nullopt);
+  EXPECT_EQ(reader_->dataForType(0, kPasteboardTypeString), std::nullopt);
+  EXPECT_EQ(reader_->plainText(), std::nullopt);
+  // A late answer to an abandoned request does not confuse the next one.
+  ASSERT_TRUE(writer_->writeItems({{{kPasteboardTypeString, "after"}}}));
+  EXPECT_EQ(reader_->plainText(), "after");
+}
+
+// Asks for the large type, takes the INCR announcement, then quits without
+// taking a chunk.
+TEST_F(X11ClipboardTest, ARequestorThatQuitsMidTransferIsDropped) {
+  const std::string large = largeBytes();
+  ASSERT_TRUE(writer_->writeItems({{{"application/x-mh-large", large}}}));
+  Display* d = XOpenDisplay(nullptr);
+  ASSERT_TRUE(d);
+  const Window w = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 1, 1, 0, 0, 0);
+  const Atom property = XInternAtom(d, "MH_TEST", False);
+  XConvertSelection(d, XInternAtom(d, "CLIPBOARD", False),
+                    XInternAtom(d, "application/x-mh-large", False), property, w, CurrentTime);
+  XFlush(d);
+  XEvent event;
+  bool notified = false;
+  testing::waitUntil([&] {
+    while (XPending(d) > 0) {
+      XNextEvent(d, &event);
+      if (event.type == SelectionNotify) notified = true;
+    }
+    return notified;
+  });
+  ASSERT_TRUE(notified);
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  XGetWindowProperty(d, w, property, 0, 1, False, AnyPropertyType, &type, &format, &count, &after,
+                     &data);
+  if (data) XFree(data);
+  EXPECT_EQ(type, XInternAtom(d, "INCR", False));
+  XCloseDisplay(d);
+
+  const auto read = reader_->dataForType(0, "application/x-mh-large");
+  ASSERT_TRUE(read);
+  EXPECT_TRUE(*read == large);
+}
+
+std::optional<platform::Event> commandKey(XTestEvents& events, uint16_t key) {
+  auto event = events.createKeyboardEvent(nullptr, key, true);
+  if (event) event->flags = platform::kFlagCommand;
+  return event;
+}
+
+// A GTK entry starts with its text selected: copying hands it to us, and
+// pasting takes what we wrote.
+TEST_F(X11ClipboardTest, AGtkEntryCopiesToUsAndPastesFromUs) {
+  const auto pid = spawn({"zenity", "--entry", "--entry-text=from zenity"});
+  if (!pid) GTEST_SKIP() << "zenity is not installed";
+  const auto window = waitForWindowOf(*pid);
+  ASSERT_TRUE(window) << "zenity showed no window";
+  activateAndWait(*window);
+  XTestEvents events(x_);
+
+  // The entry may take a moment to focus after the window shows.
+  ASSERT_TRUE(testing::waitUntil(
+      [&] {
+        events.postToHidTap(*commandKey(events, input::kVK_C));
+        return testing::waitUntil([&] { return reader_->plainText() == "from zenity"; },
+                                  std::chrono::milliseconds(500));
+      },
+      std::chrono::seconds(15)))
+      << "the entry's copy never reached the clipboard";
+
+  ASSERT_TRUE(writer_->writeItems({{{kPasteboardTypeString, "from us \u00e9"}}}));
+  const int64_t written = reader_->changeCount();
+  events.postToHidTap(*commandKey(events, input::kVK_V));  // replaces the selected text
+  // The entry fetches what it pastes while it goes on taking keys: copy its
+  // whole text until the paste has landed. Once the count has moved, the
+  // entry owns the clipboard, not our writer.
+  std::optional<std::string> last;
+  EXPECT_TRUE(testing::waitUntil(
+      [&] {
+        events.postToHidTap(*commandKey(events, input::kVK_ANSI_A));
+        events.postToHidTap(*commandKey(events, input::kVK_C));
+        return testing::waitUntil(
+            [&] {
+              last = reader_->plainText();
+              return reader_->changeCount() > written && last == "from us \u00e9";
+            },
+            std::chrono::milliseconds(500));
+      },
+      std::chrono::seconds(15)))
+      << "last read \"" << last.value_or("(nothing)") << "\"";
+}
+
+}  // namespace
+}  // namespace mh::linux_backend
