@@ -274,6 +274,50 @@ TEST_F(X11ClipboardTest, ARequestorThatQuitsMidTransferIsDropped) {
   EXPECT_TRUE(*read == large);
 }
 
+// One MULTIPLE request for two targets, one of them not on offer: each pair
+// is answered on its own, the refused one with its property set to None.
+TEST_F(X11ClipboardTest, AMultipleRequestAnswersEachPair) {
+  ASSERT_TRUE(writer_->writeItems({{{kPasteboardTypeString, "both"}}}));
+  Display* d = XOpenDisplay(nullptr);
+  ASSERT_TRUE(d);
+  const Window w = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 1, 1, 0, 0, 0);
+  auto atom = [&](const char* name) { return XInternAtom(d, name, False); };
+  const long pairs[] = {static_cast<long>(atom("UTF8_STRING")), static_cast<long>(atom("MH_A")),
+                        static_cast<long>(atom("application/x-mh-absent")),
+                        static_cast<long>(atom("MH_B"))};
+  XChangeProperty(d, w, atom("MH_PAIRS"), atom("ATOM_PAIR"), 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(pairs), 4);
+  XConvertSelection(d, atom("CLIPBOARD"), atom("MULTIPLE"), atom("MH_PAIRS"), w, CurrentTime);
+  XFlush(d);
+  XEvent event{};
+  const bool answered = testing::waitUntil([&] {
+    while (XPending(d) > 0) {
+      XNextEvent(d, &event);
+      if (event.type == SelectionNotify) return true;
+    }
+    return false;
+  });
+  ASSERT_TRUE(answered);
+  EXPECT_EQ(event.xselection.property, atom("MH_PAIRS"));
+  auto read = [&](Atom property) {
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    XGetWindowProperty(d, w, property, 0, 1024, False, AnyPropertyType, &type, &format, &count,
+                       &after, &data);
+    std::string bytes = data ? packPropertyItems(data, count, format) : "";
+    if (data) XFree(data);
+    return bytes;
+  };
+  const std::vector<long> answeredPairs = unpackFormat32(read(atom("MH_PAIRS")));
+  ASSERT_EQ(answeredPairs.size(), 4u);
+  EXPECT_EQ(answeredPairs[1], pairs[1]);
+  EXPECT_EQ(answeredPairs[3], static_cast<long>(None));
+  EXPECT_EQ(read(atom("MH_A")), "both");
+  XCloseDisplay(d);
+}
+
 std::optional<platform::Event> commandKey(XTestEvents& events, uint16_t key) {
   auto event = events.createKeyboardEvent(nullptr, key, true);
   if (event) event->flags = platform::kFlagCommand;
