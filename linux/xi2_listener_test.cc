@@ -93,13 +93,14 @@ class Xi2ListenerTest : public testing::X11DesktopTest {
     for (KeySym k : keys) strokes.insert(strokes.end(), {{k, true}, {k, false}});
     userKeys(strokes);
   }
-  std::vector<std::string> helperDevices() {
-    return x_->with([](Display* d) {
+  std::vector<std::string> helperDevices(pid_t pid = getpid()) {
+    return x_->with([pid](Display* d) {
       std::vector<std::string> names;
       int count = 0;
       XIDeviceInfo* devices = XIQueryDevice(d, XIAllDevices, &count);
       for (int i = 0; i < count; ++i)
-        if (std::string_view(devices[i].name).starts_with("mac-helper " + std::to_string(getpid())))
+        if (std::string_view(devices[i].name)
+                .starts_with("mac-helper " + std::to_string(pid) + " "))
           names.emplace_back(devices[i].name);
       if (devices) XIFreeDeviceInfo(devices);
       return names;
@@ -191,6 +192,74 @@ TEST_F(Xi2ListenerTest, UserInputIsReportedAndTheHelpersOwnKeysAreTagged) {
   events.reset();
   tapThread.join();
   EXPECT_EQ(helperDevices(), std::vector<std::string>{});
+}
+
+// The word field and the length field of a WORD answer.
+std::pair<std::string, std::string> wordOf(const std::string& answer) {
+  std::vector<std::string> fields;
+  size_t start = 0;
+  for (size_t semi; (semi = answer.find(';', start)) != std::string::npos; start = semi + 1)
+    fields.push_back(answer.substr(start, semi - start));
+  fields.push_back(answer.substr(start));
+  if (fields.size() < 5) return {};
+  return {fields[1], fields[4]};
+}
+
+TEST_F(Xi2ListenerTest, TheHelpersTrackerFollowsTheUsersTypingAndIgnoresItsOwnKeys) {
+  using mh::testing::binaryPath;
+  using mh::testing::HelperProcess;
+  const pid_t owner = spawnOwner();
+  // The helper takes the typed word from its tracker for OneNote.
+  activateAndWait(createWindow(
+      {.pid = owner, .wmClass = "OneNote", .gtkApplicationId = "com.microsoft.onenote.mac"}));
+
+  // A helper killed before it could remove its device: the next one does.
+  {
+    HelperProcess killed(binaryPath("mac-helper"));
+    ASSERT_TRUE(killed.readLine());  // PERMS: its device is there
+    EXPECT_EQ(helperDevices(killed.pid()).size(), 4u);
+    kill(killed.pid(), SIGKILL);
+    killed.waitExit();
+    EXPECT_EQ(helperDevices(killed.pid()).size(), 4u);
+    HelperProcess next(binaryPath("mac-helper"));
+    ASSERT_TRUE(next.readLine());
+    EXPECT_EQ(helperDevices(killed.pid()), std::vector<std::string>{});
+    next.sendLine("EXIT");
+    next.readAll();
+    EXPECT_EQ(next.waitExit(), 0);
+  }
+
+  HelperProcess helper(binaryPath("mac-helper"));
+  EXPECT_EQ(helper.readLine(), "PERMS im=granted");
+  ASSERT_TRUE(helper.readLine());  // READY
+  int id = 0;
+  auto word = [&](const char* verb) {
+    helper.sendLine(std::string(verb) + " " + std::to_string(++id));
+    return wordOf(helper.readLine().value_or(""));
+  };
+  auto waitForWord = [&](const char* verb, const std::pair<std::string, std::string>& expected) {
+    std::pair<std::string, std::string> last;
+    const bool reached = testing::waitUntil([&] { return (last = word(verb)) == expected; });
+    EXPECT_TRUE(reached) << verb << " answered \"" << last.first << "\" length " << last.second;
+  };
+  // Answered only once the tracker's listener is in place.
+  word("WORD");
+
+  userTaps({XK_h, XK_e, XK_l, XK_l, XK_o, XK_space, XK_w, XK_o, XK_r});
+  waitForWord("WORD", {"d29y", "3"});  // "wor"
+
+  // The helper's own Command-V would end the word, were it the user's.
+  helper.sendLine("PASTEPID " + std::to_string(owner) + " " + std::to_string(++id));
+  EXPECT_EQ(helper.readLine(), "OK:" + std::to_string(id) + ";dispatched");
+  userTaps({XK_l, XK_d, XK_space});
+  waitForWord("PREVWORD", {"d29ybGQ=", "5"});  // "world"
+  userKeys({{XK_Control_L, true}, {XK_a, true}, {XK_a, false}, {XK_Control_L, false}});
+  waitForWord("PREVWORD", {"", "0"});
+
+  helper.sendLine("EXIT");
+  helper.readAll();
+  EXPECT_EQ(helper.waitExit(), 0);
+  EXPECT_EQ(helperDevices(helper.pid()), std::vector<std::string>{});
 }
 
 }  // namespace
