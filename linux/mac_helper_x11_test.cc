@@ -8,6 +8,7 @@
 
 #include "linux/atspi/atspi_accessibility.h"
 #include "linux/x11_test_desktop.h"
+#include "linux/xtest_events.h"
 #include "tests/support/helper_process.h"
 
 namespace mh::linux_backend {
@@ -122,10 +123,16 @@ TEST_F(MacHelperOnX11Test, FgNamesARealApplication) {
 // A private X server on a free display; absent when Xvfb cannot start.
 class PrivateServer {
  public:
-  PrivateServer() {
+  // Extensions named are left out (e.g. "XTEST").
+  explicit PrivateServer(const std::vector<std::string>& disabled = {}) {
+    std::vector<std::string> args = {"Xvfb", "-displayfd", "", "-noreset", "-nolisten", "tcp"};
+    for (const auto& extension : disabled) args.insert(args.end(), {"-extension", extension});
     int fds[2];
     if (pipe(fds) != 0) return;
-    const std::string fd = std::to_string(fds[1]);  // made before fork: no allocation after
+    args[2] = std::to_string(fds[1]);  // made before fork: no allocation after
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
     pid_ = fork();
     if (pid_ == 0) {
       close(fds[0]);
@@ -134,7 +141,7 @@ class PrivateServer {
       dup2(devnull, 2);
       // Without -noreset the server starts afresh when its last client leaves,
       // and writes its number again.
-      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-noreset", "-nolisten", "tcp", nullptr);
+      execvp(argv[0], argv.data());
       _exit(127);
     }
     close(fds[1]);
@@ -162,15 +169,36 @@ class PrivateServer {
   std::string display_;
 };
 
-TEST(MacHelperServerGone, KeepsServingWithNoWindowsOnceTheServerHasGone) {
-  PrivateServer server;
-  if (server.display().empty()) GTEST_SKIP() << "Xvfb is not available";
-  ASSERT_TRUE(testing::waitUntil([&] {
+bool answers(const PrivateServer& server) {
+  return testing::waitUntil([&] {
     Display* d = XOpenDisplay(server.display().c_str());
     if (d) XCloseDisplay(d);
     return d != nullptr;
-  })) << "Xvfb on "
-      << server.display() << " does not answer";
+  });
+}
+
+TEST(MacHelperWithoutXTest, MakesNoKeysButStillListens) {
+  PrivateServer server({"XTEST"});
+  if (server.display().empty()) GTEST_SKIP() << "Xvfb is not available";
+  ASSERT_TRUE(answers(server)) << "Xvfb on " << server.display() << " does not answer";
+  {
+    XTestEvents events(XConnection::open(server.display().c_str()));
+    EXPECT_EQ(events.createCombinedSessionSource(), nullptr);
+    EXPECT_EQ(events.createKeyboardEvent(nullptr, 36, true), std::nullopt);
+    EXPECT_TRUE(events.createListenOnlyTap(~uint64_t{0}, [](auto, const auto&) {}))
+        << "the user's keys can be followed without XTest";
+  }
+  HelperProcess helper("/usr/bin/env", {"DISPLAY=" + server.display(), binaryPath("mac-helper")});
+  ASSERT_EQ(helper.readLine(std::chrono::seconds(20)), "PERMS im=granted");
+  EXPECT_EQ(helper.readLine(), readyLine());
+  helper.sendLine("EXIT");
+  EXPECT_EQ(helper.waitExit(), 0) << helper.stderrText();
+}
+
+TEST(MacHelperServerGone, KeepsServingWithNoWindowsOnceTheServerHasGone) {
+  PrivateServer server;
+  if (server.display().empty()) GTEST_SKIP() << "Xvfb is not available";
+  ASSERT_TRUE(answers(server)) << "Xvfb on " << server.display() << " does not answer";
   HelperProcess helper("/usr/bin/env", {"DISPLAY=" + server.display(), binaryPath("mac-helper")});
   ASSERT_EQ(helper.readLine(std::chrono::seconds(20)), "PERMS im=granted");
   EXPECT_EQ(helper.readLine(), readyLine());
