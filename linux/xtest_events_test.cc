@@ -217,6 +217,21 @@ TEST_F(XTestEventsTest, AGtkEntryReceivesTypedTextAndChords) {
     input::sendKey(p, input::kVK_LeftArrow, kFlagShift);  // selects the emoji
     input::typeUnicode(p, "X\u20acx\u00e9");              // characters typed before, and new ones
     ASSERT_TRUE(valueIs("\u00e9X\u20acx\u00e9"));
+
+    // A modifier the user holds does not mix into the helper's keys: with
+    // Control, "x" would cut and Backspace would delete a word.
+    auto userControl = [&](bool down) {
+      x_->with([&](Display* d) {
+        XTestFakeKeyEvent(d, XKeysymToKeycode(d, XK_Control_L), down, CurrentTime);
+        XSync(d, False);
+        return 0;
+      });
+    };
+    userControl(true);
+    input::typeUnicode(p, "xy");
+    input::sendKey(p, 51, 0);
+    userControl(false);
+    EXPECT_TRUE(valueIs("\u00e9X\u20acx\u00e9x"));
   }
   // The spare key codes are given back when the helper's input ends.
   EXPECT_EQ(keymap(), keymapBefore);
