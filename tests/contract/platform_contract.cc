@@ -210,10 +210,14 @@ TEST_P(PlatformContract, StringForARangeCountsUtf16Units) {
   openText(kText);
   const struct {
     Range range;
-    const char* text;
+    std::optional<std::string> text;  // absent: the read fails
   } cases[] = {
-      {{6, 2}, "\U0001F600"}, {{1, 1}, "\u00e9"},       {{5, 4}, " \U0001F600 "},
-      {{8, 6}, " world"},     {{0, kTextUnits}, kText},
+      {{6, 2}, "\U0001F600"},
+      {{1, 1}, "\u00e9"},
+      {{5, 4}, " \U0001F600 "},
+      {{8, 6}, " world"},
+      {{0, kTextUnits}, kText},
+      {{10, 10}, std::nullopt},  // past the end: an error, not a shorter string
   };
   for (const auto& c : cases)
     EXPECT_EQ(readFor<std::string>(p(), field_, "AXStringForRange", c.range), c.text)
@@ -235,6 +239,13 @@ TEST_P(PlatformContract, BoundsForARangeLieInsideTheWindow) {
   // One line, read left to right.
   EXPECT_LT(first->minX(), emoji->minX());
   EXPECT_LE(emoji->maxX(), all->maxX());
+  // A caret is a zero-wide line-high box before its character.
+  const auto caret = readFor<Rect>(p(), field_, "AXBoundsForRange", Range{6, 0});
+  ASSERT_TRUE(caret);
+  EXPECT_EQ(caret->width, 0) << show(caret);
+  EXPECT_GT(caret->height, 0) << show(caret);
+  EXPECT_TRUE(inside(*caret, *window)) << show(caret);
+  EXPECT_NEAR(caret->minX(), emoji->minX(), 1) << show(caret) << " vs " << show(emoji);
 }
 
 TEST_P(PlatformContract, SettingTheSelectedTextReplacesTheSelection) {
