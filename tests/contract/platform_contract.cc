@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "apps/app_info.h"
+#include "apps/front_app.h"
 #include "apps/window_list.h"
 #include "ax/elements.h"
 #include "input/synthetic_keys.h"
@@ -24,7 +25,6 @@ using platform::Rect;
 constexpr const char* kText = "h\u00e9llo \U0001F600 world";
 constexpr int64_t kTextUnits = 14;
 constexpr uint16_t kKeyDelete = 51;
-constexpr float kSystemWideTimeoutSeconds = 0.35f;
 
 template <typename T>
 std::optional<T> read(platform::Platform& p, const AxElement& element, std::string_view name) {
@@ -70,7 +70,7 @@ std::optional<Rect> windowBounds(platform::Platform& p, Pid pid) {
 
 std::optional<Pid> focusedApplicationPid(platform::Platform& p) {
   const AxElement systemWide = p.ax.createSystemWide();
-  p.ax.setMessagingTimeout(systemWide, kSystemWideTimeoutSeconds);
+  p.ax.setMessagingTimeout(systemWide, apps::kSystemWideTimeoutSeconds);
   const auto app = read<AxElement>(p, systemWide, "AXFocusedApplication");
   Pid pid = 0;
   if (!app || !*app || p.ax.getPid(*app, &pid) != kAxSuccess) return std::nullopt;
@@ -139,13 +139,14 @@ void PlatformContract::openText(std::string_view utf8) {
 }
 
 TEST_P(PlatformContract, TheTextAppIsFrontmostWithItsWindowFirstOnScreen) {
-  openText(kText);
+  ASSERT_NO_FATAL_FAILURE(openText(kText));
   const auto app = p().workspace.runningApplication(pid_);
   ASSERT_TRUE(app);
   EXPECT_EQ(app->pid, pid_);
   EXPECT_TRUE(app->active);
   EXPECT_FALSE(app->hidden);
   EXPECT_FALSE(app->terminated);
+  EXPECT_FALSE(app->localizedName.value_or("").empty());  // its token in FG
   EXPECT_TRUE(desktop().settle([&] { return frontWindowOwner(p()) == pid_; }))
       << desktop().describe();
   const auto bounds = windowBounds(p(), pid_);
@@ -156,7 +157,7 @@ TEST_P(PlatformContract, TheTextAppIsFrontmostWithItsWindowFirstOnScreen) {
 }
 
 TEST_P(PlatformContract, ActivatingAnotherAppBringsItToTheFront) {
-  openText(kText);
+  ASSERT_NO_FATAL_FAILURE(openText(kText));
   const auto other = desktop().openOtherApp();
   ASSERT_TRUE(other) << "the other application never showed a window";
   ASSERT_NE(*other, pid_);
@@ -174,7 +175,7 @@ TEST_P(PlatformContract, ActivatingAnotherAppBringsItToTheFront) {
 TEST_P(PlatformContract, AccessibilityIsTrusted) { EXPECT_TRUE(p().ax.isProcessTrusted()); }
 
 TEST_P(PlatformContract, TheFocusedApplicationLeadsToTheTextField) {
-  openText(kText);
+  ASSERT_NO_FATAL_FAILURE(openText(kText));
   EXPECT_EQ(focusedApplicationPid(p()), pid_);
   const AxElement app = ax::makeAppElement(p(), pid_);
   Pid owner = 0;
@@ -189,7 +190,7 @@ TEST_P(PlatformContract, TheFocusedApplicationLeadsToTheTextField) {
 }
 
 TEST_P(PlatformContract, ASelectedRangeReadsBackAsSet) {
-  openText(kText);
+  ASSERT_NO_FATAL_FAILURE(openText(kText));
   const struct {
     Range range;
     const char* selected;
@@ -207,7 +208,7 @@ TEST_P(PlatformContract, ASelectedRangeReadsBackAsSet) {
 }
 
 TEST_P(PlatformContract, StringForARangeCountsUtf16Units) {
-  openText(kText);
+  ASSERT_NO_FATAL_FAILURE(openText(kText));
   const struct {
     Range range;
     std::optional<std::string> text;  // absent: the read fails
@@ -225,7 +226,7 @@ TEST_P(PlatformContract, StringForARangeCountsUtf16Units) {
 }
 
 TEST_P(PlatformContract, BoundsForARangeLieInsideTheWindow) {
-  openText(kText);
+  ASSERT_NO_FATAL_FAILURE(openText(kText));
   const auto window = windowBounds(p(), pid_);
   ASSERT_TRUE(window);
   const auto first = readFor<Rect>(p(), field_, "AXBoundsForRange", Range{0, 1});
@@ -249,7 +250,7 @@ TEST_P(PlatformContract, BoundsForARangeLieInsideTheWindow) {
 }
 
 TEST_P(PlatformContract, SettingTheSelectedTextReplacesTheSelection) {
-  openText(kText);
+  ASSERT_NO_FATAL_FAILURE(openText(kText));
   ASSERT_EQ(p().ax.setAttribute(field_, "AXSelectedTextRange", Range{6, 2}), kAxSuccess);
   ASSERT_TRUE(desktop().settle([&] {
     return read<Range>(p(), field_, "AXSelectedTextRange") == Range{6, 2};
@@ -264,7 +265,7 @@ TEST_P(PlatformContract, SettingTheSelectedTextReplacesTheSelection) {
 }
 
 TEST_P(PlatformContract, TypedTextAndDeleteReachTheField) {
-  openText(kText);
+  ASSERT_NO_FATAL_FAILURE(openText(kText));
   ASSERT_EQ(p().ax.setAttribute(field_, "AXSelectedTextRange", Range{kTextUnits, 0}), kAxSuccess);
   ASSERT_TRUE(desktop().settle([&] {
     return read<Range>(p(), field_, "AXSelectedTextRange") == Range{kTextUnits, 0};
@@ -289,7 +290,7 @@ TEST_P(PlatformContract, TypedTextAndDeleteReachTheField) {
 }
 
 TEST_P(PlatformContract, NoModifierIsHeldBeforeOrAfterTheHelpersChords) {
-  openText(kText);
+  ASSERT_NO_FATAL_FAILURE(openText(kText));
   EXPECT_EQ(p().events.flagsState(), 0u);
   EXPECT_FALSE(p().events.buttonState(0));
   // The helper's own modifiers never outlast its keys.
