@@ -2,6 +2,7 @@
 
 #include "linux/atspi/atspi_accessibility.h"
 #include "linux/unsupported_accessibility.h"
+#include "linux/x11_clipboard.h"
 #include "linux/x_connection.h"
 #include "linux/xtest_events.h"
 
@@ -13,9 +14,10 @@ LinuxPlatform::LinuxPlatform()
       windows_(x_),
       workspace_(x_),
       events_(makeEvents()),
+      pasteboard_(makePasteboard()),
       permissions_(x_),
-      platform_{*ax_,        windows_,     workspace_, scripting_, *events_,
-                pasteboard_, permissions_, clock_,     runLoop_} {}
+      platform_{*ax_,         windows_,     workspace_, scripting_, *events_,
+                *pasteboard_, permissions_, clock_,     runLoop_} {}
 
 LinuxPlatform::~LinuxPlatform() = default;
 
@@ -31,6 +33,12 @@ std::unique_ptr<platform::Accessibility> LinuxPlatform::makeAccessibility() {
 std::unique_ptr<platform::Events> LinuxPlatform::makeEvents() {
   if (!x_->connected()) return std::make_unique<InertEvents>();
   return std::make_unique<XTestEvents>(x_);
+}
+
+std::unique_ptr<platform::Pasteboard> LinuxPlatform::makePasteboard() {
+  if (!x_->connected()) return std::make_unique<EmptyPasteboard>();
+  const std::string name = x_->with([](Display* d) { return std::string(DisplayString(d)); });
+  return std::make_unique<X11Clipboard>(name.c_str());
 }
 
 bool LinuxPlatform::hasDisplay() { return x_->connected(); }

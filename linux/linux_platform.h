@@ -1,7 +1,7 @@
-// The composition root on Linux: the X11 window list and applications and
-// AT-SPI accessibility, with the services not built yet answering empty,
-// failed or denied. Without a display every service answers so, and the
-// helper still serves.
+// The composition root on Linux: the X11 window list and applications,
+// AT-SPI accessibility, XTest keys with an XInput 2 listener, and the
+// CLIPBOARD selection; scripting answers failed. Without a display every
+// service answers empty, failed or denied, and the helper still serves.
 #pragma once
 
 #include <memory>
@@ -34,6 +34,7 @@ class LinuxPlatform {
  private:
   std::unique_ptr<platform::Accessibility> makeAccessibility();
   std::unique_ptr<platform::Events> makeEvents();
+  std::unique_ptr<platform::Pasteboard> makePasteboard();
 
   sim::RealClock clock_;
   sim::QueueRunLoop runLoop_{clock_, false};
@@ -43,7 +44,7 @@ class LinuxPlatform {
   X11Workspace workspace_;
   UnavailableScripting scripting_;
   std::unique_ptr<platform::Events> events_;
-  EmptyPasteboard pasteboard_;
+  std::unique_ptr<platform::Pasteboard> pasteboard_;
   X11Permissions permissions_;
   platform::Platform platform_;
 };
