@@ -4,7 +4,13 @@
 // that copies and pastes.
 #include "linux/x11_clipboard.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <memory>
@@ -101,6 +107,70 @@ TEST(X11ClipboardWithoutDisplay, ActsAsTheEmptyClipboard) {
   EXPECT_EQ(clipboard.clearContents(), empty.clearContents());
   EXPECT_EQ(clipboard.writeItems({{{kPasteboardTypeString, "x"}}}),
             empty.writeItems({{{kPasteboardTypeString, "x"}}}));
+}
+
+// An X server of the test's own, to stop under the clipboard; no display
+// name when Xvfb cannot start.
+class PrivateServer {
+ public:
+  PrivateServer() {
+    int fds[2];
+    if (pipe(fds) != 0) return;
+    std::vector<std::string> args = {"Xvfb",     "-displayfd", std::to_string(fds[1]),
+                                     "-noreset", "-nolisten",  "tcp"};
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    if (posix_spawnp(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[1]);
+    char digits[16] = {};
+    pollfd ready{fds[0], POLLIN, 0};
+    if (pid_ > 0 && poll(&ready, 1, 20000) == 1 && read(fds[0], digits, sizeof digits - 1) > 0)
+      display_ = ":" + std::string(digits, strcspn(digits, "\n"));
+    close(fds[0]);
+  }
+  ~PrivateServer() { stop(); }
+  const std::string& display() const { return display_; }
+  void stop() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+  }
+
+ private:
+  pid_t pid_ = -1;
+  std::string display_;
+};
+
+TEST(X11ClipboardServerGone, AnswersAsTheEmptyClipboardKeepingItsCount) {
+  PrivateServer server;
+  if (server.display().empty()) GTEST_SKIP() << "Xvfb is not available";
+  ASSERT_TRUE(testing::waitUntil([&] {
+    Display* d = XOpenDisplay(server.display().c_str());
+    if (d) XCloseDisplay(d);
+    return d != nullptr;
+  })) << "Xvfb on "
+      << server.display() << " does not answer";
+  X11Clipboard clipboard(server.display().c_str());
+  ASSERT_TRUE(clipboard.connected());
+  ASSERT_TRUE(clipboard.writeItems({{{kPasteboardTypeString, "kept"}}}));
+  ASSERT_EQ(clipboard.plainText(), "kept");
+  const int64_t count = clipboard.changeCount();
+  EXPECT_GT(count, 0);
+  server.stop();
+  EXPECT_FALSE(clipboard.connected());
+  EXPECT_EQ(clipboard.changeCount(), count);
+  EXPECT_EQ(clipboard.itemTypes(), std::vector<std::vector<std::string>>{});
+  EXPECT_EQ(clipboard.dataForType(0, kPasteboardTypeString), std::nullopt);
+  EXPECT_EQ(clipboard.plainText(), std::nullopt);
+  EXPECT_EQ(clipboard.clearContents(), count);
+  EXPECT_FALSE(clipboard.writeItems({{{kPasteboardTypeString, "x"}}}));
 }
 
 // A raw client of its own that takes CLIPBOARD and never reads its events:
