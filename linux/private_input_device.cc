@@ -115,6 +115,7 @@ std::unique_ptr<PrivateInputDevice> PrivateInputDevice::add(const char* displayN
     }
     // XTest requests on this connection now come from this device's slaves.
     XISetClientPointer(d, None, device->pointer_);
+    device->park(d);
     XSync(d, False);
     return true;
   });
@@ -147,9 +148,10 @@ std::vector<int> PrivateInputDevice::ids() const {
   return ids;
 }
 
-void PrivateInputDevice::followCoreFocus(Display* d) {
+bool PrivateInputDevice::followCoreFocus(Display* d) {
   Window focus = None;
-  if (XIGetFocus(d, coreKeyboard_, &focus) != Success) return;
+  if (XIGetFocus(d, coreKeyboard_, &focus) != Success) return false;
+  bool moved = false;
   if (focus == PointerRoot) {
     // Keys go to the window under this device's own pointer: put it where
     // the user's is.
@@ -161,10 +163,18 @@ void PrivateInputDevice::followCoreFocus(Display* d) {
     if (XIQueryPointer(d, corePointer_, DefaultRootWindow(d), &root, &child, &rootX, &rootY, &winX,
                        &winY, &buttons, &mods, &group)) {
       XIWarpPointer(d, pointer_, None, root, 0, 0, 0, 0, rootX, rootY);
+      moved = true;
     }
     if (buttons.mask) XFree(buttons.mask);
   }
   XISetFocus(d, keyboard_, focus, CurrentTime);
+  return moved;
+}
+
+void PrivateInputDevice::park(Display* d) {
+  const int screen = DefaultScreen(d);
+  XIWarpPointer(d, pointer_, None, RootWindow(d, screen), 0, 0, 0, 0, DisplayWidth(d, screen) - 1,
+                DisplayHeight(d, screen) - 1);
 }
 
 }  // namespace mh::linux_backend

@@ -32,8 +32,12 @@ class PrivateInputDevice {
 
   // Points this device's keyboard focus (and, for a focus that follows the
   // pointer, its pointer) where the core devices have theirs, so its keys
-  // reach the window the user sees focused. Call under sender()'s lock.
-  void followCoreFocus(::_XDisplay* sender);
+  // reach the window the user sees focused. Returns whether the pointer
+  // moved. Call under sender()'s lock.
+  bool followCoreFocus(::_XDisplay* sender);
+  // The server draws every master pointer: this one waits in the screen's
+  // bottom-right corner, where only its hot spot is on screen.
+  void park(::_XDisplay* sender);
 
  private:
   PrivateInputDevice() = default;

@@ -157,7 +157,9 @@ class X11DesktopTest : public ::testing::Test {
       return window;
     });
     windows_.push_back(w);
-    EXPECT_TRUE(waitFor([&] { return isListed(w) && isViewable(w); }))
+    // Generous: a window manager just started on a busy machine can take a
+    // few seconds over its first window.
+    EXPECT_TRUE(waitUntil([&] { return isListed(w) && isViewable(w); }, std::chrono::seconds(20)))
         << "the window manager did not show window " << w;
     return w;
   }

@@ -115,6 +115,26 @@ TEST_F(Xi2ListenerTest, UserInputIsReportedAndTheHelpersOwnKeysAreTagged) {
   Collected seen;
   auto events = std::make_unique<XTestEvents>(XConnection::open());
   EXPECT_EQ(helperDevices().size(), 4u) << "a master pointer and keyboard, and their XTest slaves";
+  // Its pointer, which the server draws too, waits in the bottom-right corner.
+  const auto parked = x_->with([](Display* d) -> std::pair<double, double> {
+    int count = 0;
+    XIDeviceInfo* devices = XIQueryDevice(d, XIAllMasterDevices, &count);
+    int pointer = 0;
+    const std::string name = "mac-helper " + std::to_string(getpid()) + " pointer";
+    for (int i = 0; i < count; ++i)
+      if (name == devices[i].name) pointer = devices[i].deviceid;
+    XIFreeDeviceInfo(devices);
+    Window root, child;
+    double rootX = -1, rootY = -1, winX, winY;
+    XIButtonState buttons{};
+    XIModifierState mods{};
+    XIGroupState group{};
+    XIQueryPointer(d, pointer, DefaultRootWindow(d), &root, &child, &rootX, &rootY, &winX, &winY,
+                   &buttons, &mods, &group);
+    if (buttons.mask) XFree(buttons.mask);
+    return {rootX - DisplayWidth(d, DefaultScreen(d)), rootY - DisplayHeight(d, DefaultScreen(d))};
+  });
+  EXPECT_EQ(parked, (std::pair<double, double>{-1, -1}));
   constexpr uint64_t kAll = platform::eventMaskBit(platform::kEventKeyDown) |
                             platform::eventMaskBit(platform::kEventFlagsChanged) |
                             platform::eventMaskBit(platform::kEventLeftMouseDown) |

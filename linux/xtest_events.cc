@@ -170,8 +170,10 @@ void XTestEvents::withSender(Display* d, F send) {
   }
   if (!device_->sender().connected()) return;
   device_->sender().with([&](Display* s) {
-    device_->followCoreFocus(s);
+    const bool moved = device_->followCoreFocus(s);
     send(s);
+    // After the keys: the server delivers them where the pointer was.
+    if (moved) device_->park(s);
     return 0;
   });
 }
@@ -211,7 +213,7 @@ void XTestEvents::postToHidTap(const platform::Event& event) {
     withSender(d, [&](Display* s) {
       for (KeyCode code : codes) tap(s, code, true);
       for (auto code = codes.rbegin(); code != codes.rend(); ++code) tap(s, *code, false);
-      XFlush(s);
+      XSync(s, False);  // the server has the keys before the caller goes on
     });
     return 0;
   });
