@@ -16,9 +16,11 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "input/synthetic_keys.h"
+#include "linux/atspi/atspi_accessibility.h"
 #include "linux/empty_pasteboard.h"
 #include "linux/x11_clipboard_data.h"
 #include "linux/x11_test_desktop.h"
@@ -420,26 +422,34 @@ TEST_F(X11ClipboardTest, AGtkEntryCopiesToUsAndPastesFromUs) {
       std::chrono::seconds(15)))
       << "the entry's copy never reached the clipboard";
 
+  // The entry's text as the accessibility bus shows it: a paste takes the
+  // entry more than one request (it asks for text/plain;charset=utf-8, then
+  // UTF8_STRING), so a copy right after it could overtake it.
+  atspi::AtspiAccessibility ax;
+  if (!ax.isProcessTrusted()) GTEST_SKIP() << "the AT-SPI bus does not answer";
+  auto entryText = [&]() -> std::optional<std::string> {
+    platform::AxValue value;
+    const platform::AxElement app = ax.createApplication(*pid);
+    if (ax.copyAttribute(app, "AXFocusedUIElement", &value) != platform::kAxSuccess)
+      return std::nullopt;
+    auto* focused = std::get_if<platform::AxElement>(&value);
+    if (!focused) return std::nullopt;
+    const platform::AxElement field = *focused;  // `value` is reused below
+    if (ax.copyAttribute(field, "AXValue", &value) != platform::kAxSuccess) return std::nullopt;
+    if (auto* text = std::get_if<std::string>(&value)) return *text;
+    return std::nullopt;
+  };
   ASSERT_TRUE(writer_->writeItems({{{kPasteboardTypeString, "from us \u00e9"}}}));
-  const int64_t written = reader_->changeCount();
-  events.postToHidTap(*commandKey(events, input::kVK_V));  // replaces the selected text
-  // The entry fetches what it pastes while it goes on taking keys: copy its
-  // whole text until the paste has landed. Once the count has moved, the
-  // entry owns the clipboard, not our writer.
+  events.postToHidTap(*commandKey(events, input::kVK_ANSI_A));
+  events.postToHidTap(*commandKey(events, input::kVK_V));
   std::optional<std::string> last;
   EXPECT_TRUE(testing::waitUntil(
       [&] {
-        events.postToHidTap(*commandKey(events, input::kVK_ANSI_A));
-        events.postToHidTap(*commandKey(events, input::kVK_C));
-        return testing::waitUntil(
-            [&] {
-              last = reader_->plainText();
-              return reader_->changeCount() > written && last == "from us \u00e9";
-            },
-            std::chrono::milliseconds(500));
+        last = entryText();
+        return last == "from us \u00e9";
       },
       std::chrono::seconds(15)))
-      << "last read \"" << last.value_or("(nothing)") << "\"";
+      << "the entry shows \"" << last.value_or("(nothing)") << "\"";
 }
 
 }  // namespace
