@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "linux/atspi/atspi_accessibility.h"
+#include "linux/private_x_server.h"
 #include "linux/x11_test_desktop.h"
 #include "linux/xtest_events.h"
 #include "tests/support/helper_process.h"
@@ -120,67 +121,10 @@ TEST_F(MacHelperOnX11Test, FgNamesARealApplication) {
                    "OK:1;" + x + ";XTerm;" + joined(serverFrame(*window)), "F:2;" + x + ";XTerm"}));
 }
 
-// A private X server on a free display; absent when Xvfb cannot start.
-class PrivateServer {
- public:
-  // Extensions named are left out (e.g. "XTEST").
-  explicit PrivateServer(const std::vector<std::string>& disabled = {}) {
-    std::vector<std::string> args = {"Xvfb", "-displayfd", "", "-noreset", "-nolisten", "tcp"};
-    for (const auto& extension : disabled) args.insert(args.end(), {"-extension", extension});
-    int fds[2];
-    if (pipe(fds) != 0) return;
-    args[2] = std::to_string(fds[1]);  // made before fork: no allocation after
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_ = fork();
-    if (pid_ == 0) {
-      close(fds[0]);
-      const int devnull = open("/dev/null", O_WRONLY);
-      dup2(devnull, 1);
-      dup2(devnull, 2);
-      // Without -noreset the server starts afresh when its last client leaves,
-      // and writes its number again.
-      execvp(argv[0], argv.data());
-      _exit(127);
-    }
-    close(fds[1]);
-    char digits[16] = {};
-    pollfd ready{fds[0], POLLIN, 0};
-    if (pid_ > 0 && poll(&ready, 1, 20000) == 1 && read(fds[0], digits, sizeof digits - 1) > 0)
-      display_ = ":" + std::string(digits, strcspn(digits, "\n"));
-    // Kept open while the server runs: it may write its number again, and a
-    // closed pipe would end it.
-    numberPipe_ = fds[0];
-  }
-  ~PrivateServer() { stop(); }
-  const std::string& display() const { return display_; }
-  void stop() {
-    if (pid_ <= 0) return;
-    kill(pid_, SIGKILL);
-    waitpid(pid_, nullptr, 0);
-    pid_ = -1;
-    close(numberPipe_);
-  }
-
- private:
-  pid_t pid_ = -1;
-  int numberPipe_ = -1;
-  std::string display_;
-};
-
-bool answers(const PrivateServer& server) {
-  return testing::waitUntil([&] {
-    Display* d = XOpenDisplay(server.display().c_str());
-    if (d) XCloseDisplay(d);
-    return d != nullptr;
-  });
-}
-
 TEST(MacHelperWithoutXTest, MakesNoKeysButStillListens) {
-  PrivateServer server({"XTEST"});
+  testing::PrivateXServer server({"XTEST"});
   if (server.display().empty()) GTEST_SKIP() << "Xvfb is not available";
-  ASSERT_TRUE(answers(server)) << "Xvfb on " << server.display() << " does not answer";
+  ASSERT_TRUE(server.answers()) << "Xvfb on " << server.display() << " does not answer";
   {
     XTestEvents events(XConnection::open(server.display().c_str()));
     EXPECT_EQ(events.createCombinedSessionSource(), nullptr);
@@ -196,9 +140,9 @@ TEST(MacHelperWithoutXTest, MakesNoKeysButStillListens) {
 }
 
 TEST(MacHelperServerGone, KeepsServingWithNoWindowsOnceTheServerHasGone) {
-  PrivateServer server;
+  testing::PrivateXServer server;
   if (server.display().empty()) GTEST_SKIP() << "Xvfb is not available";
-  ASSERT_TRUE(answers(server)) << "Xvfb on " << server.display() << " does not answer";
+  ASSERT_TRUE(server.answers()) << "Xvfb on " << server.display() << " does not answer";
   HelperProcess helper("/usr/bin/env", {"DISPLAY=" + server.display(), binaryPath("mac-helper")});
   ASSERT_EQ(helper.readLine(std::chrono::seconds(20)), "PERMS im=granted");
   EXPECT_EQ(helper.readLine(), readyLine());

@@ -22,6 +22,7 @@
 #include "input/synthetic_keys.h"
 #include "linux/atspi/atspi_accessibility.h"
 #include "linux/empty_pasteboard.h"
+#include "linux/private_x_server.h"
 #include "linux/x11_clipboard_data.h"
 #include "linux/x11_test_desktop.h"
 #include "linux/xtest_events.h"
@@ -113,58 +114,11 @@ TEST(X11ClipboardWithoutDisplay, ActsAsTheEmptyClipboard) {
 
 // An X server of the test's own, to stop under the clipboard; no display
 // name when Xvfb cannot start.
-class PrivateServer {
- public:
-  PrivateServer() {
-    int fds[2];
-    if (pipe(fds) != 0) return;
-    std::vector<std::string> args = {"Xvfb",     "-displayfd", std::to_string(fds[1]),
-                                     "-noreset", "-nolisten",  "tcp"};
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addclose(&actions, fds[0]);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    if (posix_spawnp(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    close(fds[1]);
-    char digits[16] = {};
-    pollfd ready{fds[0], POLLIN, 0};
-    if (pid_ > 0 && poll(&ready, 1, 20000) == 1 && read(fds[0], digits, sizeof digits - 1) > 0)
-      display_ = ":" + std::string(digits, strcspn(digits, "\n"));
-    // Open while the server runs: a server that writes its number again
-    // into a closed pipe ends.
-    numberPipe_ = fds[0];
-  }
-  ~PrivateServer() { stop(); }
-  const std::string& display() const { return display_; }
-  void stop() {
-    if (pid_ <= 0) return;
-    kill(pid_, SIGKILL);
-    waitpid(pid_, nullptr, 0);
-    pid_ = -1;
-    close(numberPipe_);
-  }
-
- private:
-  pid_t pid_ = -1;
-  int numberPipe_ = -1;
-  std::string display_;
-};
-
 TEST(X11ClipboardServerGone, AnswersAsTheEmptyClipboardKeepingItsCount) {
-  PrivateServer server;
+  testing::PrivateXServer server;
   if (server.display().empty()) GTEST_SKIP() << "Xvfb is not available";
-  // A display number that another session's server holds on this machine
-  // fails here: the machine's state, not the clipboard's.
-  if (!testing::waitUntil([&] {
-        Display* d = XOpenDisplay(server.display().c_str());
-        if (d) XCloseDisplay(d);
-        return d != nullptr;
-      }))
-    GTEST_SKIP() << "Xvfb on " << server.display() << " does not answer";
+  // The machine's state, not the clipboard's.
+  if (!server.answers()) GTEST_SKIP() << "Xvfb on " << server.display() << " does not answer";
   X11Clipboard clipboard(server.display().c_str());
   ASSERT_TRUE(clipboard.connected());
   ASSERT_TRUE(clipboard.writeItems({{{kPasteboardTypeString, "kept"}}}));
