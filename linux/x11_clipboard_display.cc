@@ -6,8 +6,8 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <mutex>
-#include <vector>
+
+#include "linux/x_connection.h"
 
 namespace mh::linux_backend {
 
@@ -40,20 +40,7 @@ ClipboardDisplay::ClipboardDisplay(const char* name) {
 }
 
 ClipboardDisplay::~ClipboardDisplay() {
-  if (!display_) return;
-  if (usable()) {
-    XCloseDisplay(display_);
-    return;
-  }
-  // Closing makes requests, which run into the lost connection, and Xlib's
-  // recovery from that unlocks the display twice. The structure stays
-  // reachable instead (once per lost server) and only the socket goes.
-  // Never freed, so it is still reachable when the process ends.
-  static auto* kept = new std::vector<Display*>();
-  static std::mutex keptLock;
-  std::lock_guard lock(keptLock);
-  close(fd());
-  kept->push_back(display_);
+  if (display_) closeDisplay(display_, !usable());
 }
 
 void ClipboardDisplay::onConnectionLost(Display*, void* self) {

@@ -2,9 +2,12 @@
 
 #include <poll.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <iterator>
+#include <mutex>
+#include <vector>
 
 namespace mh::linux_backend {
 
@@ -111,8 +114,21 @@ void XConnection::onConnectionLost(Display*, void* self) {
   static_cast<XConnection*>(self)->lost_ = true;
 }
 
+void closeDisplay(Display* display, bool lost) {
+  if (!lost) {
+    XCloseDisplay(display);
+    return;
+  }
+  // Never freed, so still reachable when the process ends.
+  static auto* kept = new std::vector<Display*>();
+  static std::mutex keptLock;
+  std::lock_guard lock(keptLock);
+  close(ConnectionNumber(display));
+  kept->push_back(display);
+}
+
 XConnection::~XConnection() {
-  if (display_) XCloseDisplay(display_);
+  if (display_) closeDisplay(display_, !connected());
 }
 
 }  // namespace mh::linux_backend

@@ -20,6 +20,11 @@ struct Atoms {
       typeNormal;
 };
 
+// Closes a display. One whose server has gone is not closed (closing makes
+// requests, and Xlib's recovery from those unlocks the display twice): only
+// its socket goes, and the structure stays reachable, once per lost server.
+void closeDisplay(Display* display, bool lost);
+
 class XConnection {
  public:
   // Opens the display named by `name` (the DISPLAY variable when null).
