@@ -67,9 +67,9 @@ class LinuxContractDesktop final : public ContractDesktop {
 
   bool settle(const std::function<bool()>& done) override { return waitUntil(done, kSettleLimit); }
 
-  // Not built yet on this backend.
-  bool hasClipboard() override { return false; }
-  bool hasListener() override { return false; }
+  // The CLIPBOARD selection and the XInput 2 listener.
+  bool hasClipboard() override { return true; }
+  bool hasListener() override { return true; }
 
   std::string describe() override {
     std::string out = "windows, front to back (owner, layer):\n";

@@ -76,7 +76,9 @@ std::optional<Utf16Offsets::CodePointRange> Utf16Offsets::codePointRange(
       range.length > units() - range.location)
     return std::nullopt;
   const auto start = codePointOf(range.location);
-  const auto end = codePointOf(range.location + range.length, true);
+  // A caret between the halves of a pair stays a caret, at the character's
+  // start: widening it would select the character.
+  const auto end = range.length == 0 ? start : codePointOf(range.location + range.length, true);
   if (!start || !end) return std::nullopt;
   return CodePointRange{*start, *end};
 }

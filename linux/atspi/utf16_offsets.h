@@ -28,7 +28,8 @@ class Utf16Offsets {
   std::optional<int64_t> codePointOf(int64_t unit, bool roundUp = false) const;
 
   // A unit range as a code-point range [start, end): the start rounds down
-  // and the end up, so a range never splits a character. Nothing when the
+  // and the end up, so a range never splits a character; an empty range
+  // stays empty, at the start of its character. Nothing when the
   // range is negative or reaches past the text.
   struct CodePointRange {
     int64_t start = 0;

@@ -52,8 +52,8 @@ TEST(Utf16OffsetsTest, RangesNeverSplitACharacterAndStayInside) {
   };
   for (const Case& c :
        {Case{{0, 9}, true, 0, 7}, Case{{2, 2}, true, 2, 3}, Case{{3, 1}, true, 2, 3},
-        Case{{2, 1}, true, 2, 3}, Case{{9, 0}, true, 7, 7}, Case{{8, 2}, false, 0, 0},
-        Case{{-1, 2}, false, 0, 0}, Case{{1, -1}, false, 0, 0},
+        Case{{2, 1}, true, 2, 3}, Case{{9, 0}, true, 7, 7}, Case{{3, 0}, true, 2, 2},
+        Case{{8, 2}, false, 0, 0}, Case{{-1, 2}, false, 0, 0}, Case{{1, -1}, false, 0, 0},
         Case{{1, INT64_MAX}, false, 0, 0}}) {
     const auto r = o.codePointRange(c.units);
     ASSERT_EQ(r.has_value(), c.valid) << c.units.location << "+" << c.units.length;
