@@ -16,7 +16,6 @@ namespace mh::linux_backend {
 namespace {
 
 // Without progress for this long, the other client is taken as gone.
-constexpr auto kNoProgress = std::chrono::milliseconds(500);
 
 // Reads a whole property; false when it is not there (or too large).
 bool readProperty(Display* d, Window w, Atom property, Atom& type, int& format,
@@ -51,8 +50,8 @@ bool readProperty(Display* d, Window w, Atom property, Atom& type, int& format,
 
 }  // namespace
 
-X11Clipboard::X11Clipboard(const char* displayName)
-    : display_(std::make_unique<ClipboardDisplay>(displayName)) {
+X11Clipboard::X11Clipboard(const char* displayName, std::chrono::milliseconds noProgress)
+    : noProgress_(noProgress), display_(std::make_unique<ClipboardDisplay>(displayName)) {
   Display* d = display_->get();
   if (!d) return;
   window_ = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 1, 1, 0, 0, 0);
@@ -283,7 +282,7 @@ bool X11Clipboard::readIncrementally(Reply& reply) {
 
 bool X11Clipboard::waitForEvent(const std::function<bool(const XEvent&)>& match, XEvent& found) {
   Display* d = display_->get();
-  const auto deadline = std::chrono::steady_clock::now() + kNoProgress;
+  const auto deadline = std::chrono::steady_clock::now() + noProgress_;
   for (;;) {
     while (!display_->lost() && XPending(d) > 0) {
       XNextEvent(d, &found);

@@ -33,7 +33,10 @@ class X11Clipboard final : public platform::Pasteboard {
  public:
   // Opens connections to the display named by `displayName` (DISPLAY when
   // null). Without one, it is the empty clipboard that refuses writes.
-  explicit X11Clipboard(const char* displayName = nullptr);
+  // `noProgress` bounds every wait for another client.
+  static constexpr std::chrono::milliseconds kNoProgress{500};
+  explicit X11Clipboard(const char* displayName = nullptr,
+                        std::chrono::milliseconds noProgress = kNoProgress);
   ~X11Clipboard() override;
   X11Clipboard(const X11Clipboard&) = delete;
   X11Clipboard& operator=(const X11Clipboard&) = delete;
@@ -64,6 +67,8 @@ class X11Clipboard final : public platform::Pasteboard {
     int format = 8;
     std::string bytes;
   };
+
+  std::chrono::milliseconds noProgress_;
 
   // All below with mutex_ held.
   bool usable();

@@ -111,20 +111,33 @@ void ClipboardOwner::run() {
     {
       std::lock_guard lock(mutex_);
       if (stopping_) return;
-      if (!display_.usable()) return;
+      if (!display_.usable() || display_.lost()) break;
       pump();
       dropExpiredTransfers();
-      if (display_.lost()) return;
+      if (display_.lost()) break;
       timeoutMs = pollTimeoutMs();
     }
     pollfd fds[2] = {{display_.fd(), POLLIN, 0}, {wakeRead_, POLLIN, 0}};
     const int ready = poll(fds, 2, timeoutMs);
-    if (ready < 0 && errno != EINTR) return;
-    if (fds[1].revents & POLLIN) {
-      char drain[64];
-      while (read(wakeRead_, drain, sizeof drain) > 0) {
-      }
+    if (ready < 0 && errno != EINTR) break;
+    if (fds[1].revents & POLLIN) drainWakes();
+  }
+  // With the server gone there is nothing to serve, but the thread waits
+  // for its stop: one that ended on its own would stay unjoined for as long
+  // as the helper runs.
+  for (;;) {
+    {
+      std::lock_guard lock(mutex_);
+      if (stopping_) return;
     }
+    pollfd wake{wakeRead_, POLLIN, 0};
+    if (poll(&wake, 1, -1) > 0) drainWakes();
+  }
+}
+
+void ClipboardOwner::drainWakes() {
+  char drain[64];
+  while (read(wakeRead_, drain, sizeof drain) > 0) {
   }
 }
 

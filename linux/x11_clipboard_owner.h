@@ -56,6 +56,7 @@ class ClipboardOwner {
 
   explicit ClipboardOwner(const char* displayName);
   void run();
+  void drainWakes();  // the wake-up pipe, non-blocking
   void wake();
   // The rest run with mutex_ held.
   void pump();

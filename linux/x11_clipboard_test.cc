@@ -160,8 +160,10 @@ class X11ClipboardTest : public testing::X11DesktopTest {
   void SetUp() override {
     X11DesktopTest::SetUp();
     if (IsSkipped()) return;
-    writer_ = std::make_unique<X11Clipboard>();
-    reader_ = std::make_unique<X11Clipboard>();
+    // Generous: a sanitizer build on a loaded machine can stall a transfer
+    // longer than the real bound. Tests of the bound make their own.
+    writer_ = std::make_unique<X11Clipboard>(nullptr, std::chrono::seconds(10));
+    reader_ = std::make_unique<X11Clipboard>(nullptr, std::chrono::seconds(10));
     ASSERT_TRUE(writer_->connected() && reader_->connected());
   }
 
@@ -261,12 +263,13 @@ TEST_F(X11ClipboardTest, ClearingLeavesNothingToRead) {
 TEST_F(X11ClipboardTest, AnOwnerThatNeverAnswersGivesNothing) {
   SilentOwner silent;
   ASSERT_TRUE(silent.display());
-  EXPECT_EQ(reader_->itemTypes(), std::nullopt);
-  EXPECT_EQ(reader_->dataForType(0, kPasteboardTypeString), std::nullopt);
-  EXPECT_EQ(reader_->plainText(), std::nullopt);
+  X11Clipboard reader;  // the real bound
+  EXPECT_EQ(reader.itemTypes(), std::nullopt);
+  EXPECT_EQ(reader.dataForType(0, kPasteboardTypeString), std::nullopt);
+  EXPECT_EQ(reader.plainText(), std::nullopt);
   // A late answer to an abandoned request does not confuse the next one.
   ASSERT_TRUE(writer_->writeItems({{{kPasteboardTypeString, "after"}}}));
-  EXPECT_EQ(reader_->plainText(), "after");
+  EXPECT_EQ(reader.plainText(), "after");
 }
 
 // Asks for the large type, takes the INCR announcement, then quits without
