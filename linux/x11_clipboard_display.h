@@ -33,7 +33,6 @@ class ClipboardDisplay {
 
  private:
   static void onConnectionLost(Display*, void* self);
-  bool socketEnded();
 
   Display* display_ = nullptr;
   std::atomic<bool> lost_{false};

@@ -36,16 +36,29 @@ void initXlibOnce() {
 
 }  // namespace
 
-std::shared_ptr<XConnection> XConnection::open(const char* name) {
+Display* openDisplay(const char* name) {
   initXlibOnce();
   const char* chosen = name ? name : std::getenv("DISPLAY");
-  Display* display = (chosen && *chosen) ? XOpenDisplay(chosen) : nullptr;
-  return std::shared_ptr<XConnection>(new XConnection(display));
+  return (chosen && *chosen) ? XOpenDisplay(chosen) : nullptr;
+}
+
+bool socketEnded(int fd) {
+  pollfd socket{fd, POLLIN, 0};
+  if (poll(&socket, 1, 0) <= 0) return false;
+  if (socket.revents & (POLLHUP | POLLERR | POLLNVAL)) return true;
+  // Readable: events waiting, or the end of the stream.
+  char byte;
+  return recv(socket.fd, &byte, 1, MSG_PEEK | MSG_DONTWAIT) == 0;
+}
+
+std::shared_ptr<XConnection> XConnection::open(const char* name) {
+  return std::shared_ptr<XConnection>(new XConnection(openDisplay(name)));
 }
 
 XConnection::XConnection(Display* display) : display_(display) {
   if (!display_) return;
   XSetIOErrorExitHandler(display_, onConnectionLost, this);
+  name_ = DisplayString(display_);
   const char* names[] = {
       "_NET_CLIENT_LIST",
       "_NET_CLIENT_LIST_STACKING",
@@ -97,17 +110,8 @@ XConnection::XConnection(Display* display) : display_(display) {
 bool XConnection::connected() {
   if (!display_ || lost_) return false;
   std::lock_guard lock(mutex_);
-  if (serverGone()) lost_ = true;
+  if (socketEnded(ConnectionNumber(display_))) lost_ = true;
   return !lost_;
-}
-
-bool XConnection::serverGone() {
-  pollfd socket{ConnectionNumber(display_), POLLIN, 0};
-  if (poll(&socket, 1, 0) <= 0) return false;
-  if (socket.revents & (POLLHUP | POLLERR | POLLNVAL)) return true;
-  // Readable: events waiting, or the end of the stream.
-  char byte;
-  return recv(socket.fd, &byte, 1, MSG_PEEK | MSG_DONTWAIT) == 0;
 }
 
 void XConnection::onConnectionLost(Display*, void* self) {

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <string>
 
 namespace mh::linux_backend {
 
@@ -19,6 +20,15 @@ struct Atoms {
       typeDropdownMenu, typePopupMenu, typeTooltip, typeNotification, typeCombo, typeDnd,
       typeNormal;
 };
+
+// Opens the display named by `name` (the DISPLAY variable when null) with
+// Xlib set up for the backend: usable from several threads, and protocol and
+// I/O errors trapped instead of ending the process. Null when there is none.
+Display* openDisplay(const char* name);
+
+// Whether the server has closed the connection on socket `fd` (checked
+// without reading: events waiting look the same until peeked at).
+bool socketEnded(int fd);
 
 // Closes a display. One whose server has gone is not closed (closing makes
 // requests, and Xlib's recovery from those unlocks the display twice): only
@@ -39,6 +49,8 @@ class XConnection {
   // Xlib survives losing the server mid-request only in a broken state.
   bool connected();
   const Atoms& atoms() const { return atoms_; }
+  // The display's name, for opening more connections to it; empty without one.
+  const std::string& name() const { return name_; }
 
   // Runs `use` with the display under the connection's lock; only when
   // connected().
@@ -56,8 +68,8 @@ class XConnection {
   std::mutex mutex_;
   Display* display_;
   std::atomic<bool> lost_{false};
-  bool serverGone();  // with mutex_ held
   Atoms atoms_{};
+  std::string name_;
 };
 
 }  // namespace mh::linux_backend
