@@ -37,8 +37,7 @@ std::unique_ptr<platform::Events> LinuxPlatform::makeEvents() {
 
 std::unique_ptr<platform::Pasteboard> LinuxPlatform::makePasteboard() {
   if (!x_->connected()) return std::make_unique<EmptyPasteboard>();
-  const std::string name = x_->with([](Display* d) { return std::string(DisplayString(d)); });
-  return std::make_unique<X11Clipboard>(name.c_str());
+  return std::make_unique<X11Clipboard>(x_->name().c_str());
 }
 
 bool LinuxPlatform::hasDisplay() { return x_->connected(); }

@@ -74,14 +74,11 @@ void bind(Display* d, KeyCode code, int width, KeySymbol keysym) {
 
 XTestEvents::XTestEvents(std::shared_ptr<XConnection> x) : x_(std::move(x)) {
   if (!x_->connected()) return;
-  std::string name;
-  x_->with([&](Display* d) {
+  hasXTest_ = x_->with([](Display* d) {
     int event = 0, error = 0, major = 0, minor = 0;
-    hasXTest_ = XTestQueryExtension(d, &event, &error, &major, &minor);
-    name = DisplayString(d);
-    return 0;
+    return XTestQueryExtension(d, &event, &error, &major, &minor) != 0;
   });
-  if (hasXTest_) device_ = PrivateInputDevice::add(name.c_str());
+  if (hasXTest_) device_ = PrivateInputDevice::add(x_->name().c_str());
 }
 
 XTestEvents::~XTestEvents() {
@@ -222,12 +219,11 @@ void XTestEvents::postToHidTap(const platform::Event& event) {
 std::unique_ptr<platform::EventTap> XTestEvents::createListenOnlyTap(
     uint64_t eventMask, platform::TapCallback callback) {
   if (!x_->connected() || (hasXTest_ && !device_)) return nullptr;
-  const std::string name = x_->with([](Display* d) { return std::string(DisplayString(d)); });
   auto stop = std::make_shared<ListenerStop>();
   // A copy: the listener may outlive the device.
   std::vector<int> own = device_ ? device_->ids() : std::vector<int>{};
   auto listener = Xi2Listener::create(
-      name.c_str(), eventMask, std::move(callback),
+      x_->name().c_str(), eventMask, std::move(callback),
       [own](int id) { return std::find(own.begin(), own.end(), id) != own.end(); }, postedUserData_,
       stop);
   if (!listener) return nullptr;
