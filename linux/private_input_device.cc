@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "linux/x_connection.h"
+#include "linux/xi2_pointer.h"
 #include "platform/process.h"
 
 namespace mh::linux_backend {
@@ -155,17 +156,10 @@ bool PrivateInputDevice::followCoreFocus(Display* d) {
   if (focus == PointerRoot) {
     // Keys go to the window under this device's own pointer: put it where
     // the user's is.
-    Window root, child;
-    double rootX, rootY, winX, winY;
-    XIButtonState buttons{};
-    XIModifierState mods{};
-    XIGroupState group{};
-    if (XIQueryPointer(d, corePointer_, DefaultRootWindow(d), &root, &child, &rootX, &rootY, &winX,
-                       &winY, &buttons, &mods, &group)) {
-      XIWarpPointer(d, pointer_, None, root, 0, 0, 0, 0, rootX, rootY);
+    if (const auto user = queryDevicePointer(d, corePointer_)) {
+      XIWarpPointer(d, pointer_, None, DefaultRootWindow(d), 0, 0, 0, 0, user->x, user->y);
       moved = true;
     }
-    if (buttons.mask) XFree(buttons.mask);
   }
   XISetFocus(d, keyboard_, focus, CurrentTime);
   return moved;

@@ -11,6 +11,7 @@
 #include "input/synthetic_keys.h"
 #include "linux/key_mapping.h"
 #include "linux/x11_test_desktop.h"
+#include "linux/xi2_pointer.h"
 #include "linux/xtest_events.h"
 #include "tests/support/helper_process.h"
 // X after gtest and the platform headers: its macros clash with theirs.
@@ -124,15 +125,8 @@ TEST_F(Xi2ListenerTest, UserInputIsReportedAndTheHelpersOwnKeysAreTagged) {
     for (int i = 0; i < count; ++i)
       if (name == devices[i].name) pointer = devices[i].deviceid;
     XIFreeDeviceInfo(devices);
-    Window root, child;
-    double rootX = -1, rootY = -1, winX, winY;
-    XIButtonState buttons{};
-    XIModifierState mods{};
-    XIGroupState group{};
-    XIQueryPointer(d, pointer, DefaultRootWindow(d), &root, &child, &rootX, &rootY, &winX, &winY,
-                   &buttons, &mods, &group);
-    if (buttons.mask) XFree(buttons.mask);
-    return {rootX - DisplayWidth(d, DefaultScreen(d)), rootY - DisplayHeight(d, DefaultScreen(d))};
+    const auto at = queryDevicePointer(d, pointer).value_or(DevicePointer{-1, -1});
+    return {at.x - DisplayWidth(d, DefaultScreen(d)), at.y - DisplayHeight(d, DefaultScreen(d))};
   });
   EXPECT_EQ(parked, (std::pair<double, double>{-1, -1}));
   constexpr uint64_t kAll = platform::eventMaskBit(platform::kEventKeyDown) |
