@@ -87,13 +87,11 @@ TEST_F(MacHelperClipboard, PastePidPastesTheHostsClipboardIntoARealEntry) {
   if (!ax.isProcessTrusted()) GTEST_SKIP() << "the AT-SPI bus does not answer";
   ChildApp app({"zenity", "--entry", "--entry-text=replace me"});
   const AxElement appElement = ax.createApplication(app.pid());
-  AxElement field;
-  ASSERT_TRUE(waitUntil([&] {
-    auto focused = read<AxElement>(ax, appElement, "AXFocusedUIElement");
-    if (!focused || read<std::string>(ax, *focused, "AXValue") != "replace me") return false;
-    field = *focused;
-    return true;
-  })) << "the zenity entry never showed its focused field";
+  const auto focused = atspi::testing::waitForFocused(ax, appElement, "AXTextField");
+  ASSERT_TRUE(focused) << "the zenity entry never showed a focused text field";
+  const AxElement field = *focused;
+  ASSERT_TRUE(waitUntil([&] { return read<std::string>(ax, field, "AXValue") == "replace me"; }))
+      << "the entry never showed its text";
 
   ASSERT_TRUE(clipboard_.writeItems(hostItems_));
   mh::testing::HelperProcess helper(mh::testing::binaryPath("mac-helper"));

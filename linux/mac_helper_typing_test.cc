@@ -63,13 +63,9 @@ TEST(MacHelperTyping, WordPrevWordAndReplaceWordOnARealEntry) {
 
   ChildApp app({"zenity", "--entry", "--entry-text="});
   const AxElement appElement = ax.createApplication(app.pid());
-  AxElement field;
-  ASSERT_TRUE(waitUntil([&] {
-    auto focused = read<AxElement>(ax, appElement, "AXFocusedUIElement");
-    if (!focused || read<std::string>(ax, *focused, "AXRole") != "AXTextField") return false;
-    field = *focused;
-    return true;
-  })) << "the zenity entry never showed a focused text field";
+  const auto focused = atspi::testing::waitForFocused(ax, appElement, "AXTextField");
+  ASSERT_TRUE(focused) << "the zenity entry never showed a focused text field";
+  const AxElement field = *focused;
   auto valueIs = [&](const std::string& expected) {
     std::optional<std::string> last;
     const bool reached =

@@ -13,6 +13,7 @@
 
 #include "input/synthetic_keys.h"
 #include "linux/atspi/atspi_accessibility.h"
+#include "linux/atspi/ax_read_test_support.h"
 #include "linux/key_mapping.h"
 #include "linux/linux_platform.h"
 #include "linux/x11_test_desktop.h"
@@ -153,13 +154,7 @@ TEST_F(XTestEventsTest, HeldModifiersShowInTheFlags) {
   }
 }
 
-std::optional<std::string> readString(atspi::AtspiAccessibility& ax, const platform::AxElement& e,
-                                      const char* name) {
-  platform::AxValue value;
-  if (ax.copyAttribute(e, name, &value) != platform::kAxSuccess) return std::nullopt;
-  if (auto* text = std::get_if<std::string>(&value)) return *text;
-  return std::nullopt;
-}
+using atspi::testing::read;
 
 // Through the logic's own key sending, as the helper types: a zenity entry
 // starts with its text selected, so the typed text replaces it.
@@ -179,9 +174,9 @@ TEST_F(XTestEventsTest, AGtkEntryReceivesTypedTextAndChords) {
         if (ax.copyAttribute(app, "AXFocusedUIElement", &value) != platform::kAxSuccess)
           return false;
         auto* focused = std::get_if<platform::AxElement>(&value);
-        if (!focused || readString(ax, *focused, "AXRole") != "AXTextField") return false;
+        if (!focused || read<std::string>(ax, *focused, "AXRole") != "AXTextField") return false;
         field = *focused;
-        return readString(ax, field, "AXValue") == "abc";
+        return read<std::string>(ax, field, "AXValue") == "abc";
       },
       std::chrono::seconds(15)))
       << "the zenity entry never showed its focused field";
@@ -203,7 +198,7 @@ TEST_F(XTestEventsTest, AGtkEntryReceivesTypedTextAndChords) {
     auto valueIs = [&](const std::string& expected) {
       std::optional<std::string> last;
       const bool reached = testing::waitUntil([&] {
-        last = readString(ax, field, "AXValue");
+        last = read<std::string>(ax, field, "AXValue");
         return last == expected;
       });
       EXPECT_TRUE(reached) << "expected \"" << expected << "\", last read \"" << last.value_or("?")

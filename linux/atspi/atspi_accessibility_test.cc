@@ -19,6 +19,7 @@ using platform::AxValue;
 using platform::kAxSuccess;
 using testing::ChildApp;
 using testing::read;
+using testing::waitForFocused;
 using testing::waitUntil;
 
 // é is one unit, 😀 two: 13 code points, 14 units.
@@ -41,12 +42,9 @@ class AtspiEntryTest : public ::testing::Test {
         std::vector<std::string>{"zenity", "--entry", std::string("--entry-text=") + kEntryText});
     ASSERT_GT(app_->pid(), 0);
     appElement_ = ax_.createApplication(app_->pid());
-    ASSERT_TRUE(waitUntil([&] {
-      auto focused = read<AxElement>(ax_, appElement_, "AXFocusedUIElement");
-      if (!focused || read<std::string>(ax_, *focused, "AXRole") != "AXTextField") return false;
-      field_ = *focused;
-      return true;
-    })) << "the zenity entry never showed a focused text field";
+    const auto focused = waitForFocused(ax_, appElement_, "AXTextField");
+    ASSERT_TRUE(focused) << "the zenity entry never showed a focused text field";
+    field_ = *focused;
   }
 
   AtspiAccessibility ax_;

@@ -16,6 +16,7 @@ using platform::AxValue;
 using platform::kAxSuccess;
 using testing::ChildApp;
 using testing::read;
+using testing::waitForFocused;
 using testing::waitUntil;
 
 class AtspiTextViewTest : public ::testing::Test {
@@ -29,12 +30,9 @@ class AtspiTextViewTest : public ::testing::Test {
         std::make_unique<ChildApp>(std::vector<std::string>{"mousepad", "--disable-server"}, true);
     ASSERT_GT(app_->pid(), 0);
     const AxElement app = ax_.createApplication(app_->pid());
-    ASSERT_TRUE(waitUntil([&] {
-      auto focused = read<AxElement>(ax_, app, "AXFocusedUIElement");
-      if (!focused || read<std::string>(ax_, *focused, "AXRole") != "AXTextArea") return false;
-      view_ = *focused;
-      return true;
-    })) << "mousepad never showed a focused text view";
+    const auto focused = waitForFocused(ax_, app, "AXTextArea");
+    ASSERT_TRUE(focused) << "mousepad never showed a focused text view";
+    view_ = *focused;
   }
 
   void setText(const std::string& text) {

@@ -19,7 +19,6 @@ using platform::AxValue;
 using platform::kAxSuccess;
 using testing::ChildApp;
 using testing::read;
-using testing::waitUntil;
 
 TEST(MacHelperOnAtspi, GetPinAndSetSelOnARealEntry) {
   if (const std::string missing = testing::desktopMissing(); !missing.empty())
@@ -31,13 +30,9 @@ TEST(MacHelperOnAtspi, GetPinAndSetSelOnARealEntry) {
   // The emoji is two UTF-16 units after six: the helper counts units.
   ChildApp app({"zenity", "--entry", "--entry-text=h\u00e9llo \U0001F600 world"});
   const AxElement appElement = ax.createApplication(app.pid());
-  AxElement field;
-  ASSERT_TRUE(waitUntil([&] {
-    auto focused = read<AxElement>(ax, appElement, "AXFocusedUIElement");
-    if (!focused || read<std::string>(ax, *focused, "AXRole") != "AXTextField") return false;
-    field = *focused;
-    return true;
-  })) << "the zenity entry never showed a focused text field";
+  const auto focused = testing::waitForFocused(ax, appElement, "AXTextField");
+  ASSERT_TRUE(focused) << "the zenity entry never showed a focused text field";
+  const AxElement field = *focused;
   ASSERT_EQ(ax.setAttribute(field, "AXSelectedTextRange", platform::Range{6, 2}), kAxSuccess);
 
   mh::testing::HelperProcess helper(mh::testing::binaryPath("mac-helper"));
