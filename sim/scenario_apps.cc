@@ -33,11 +33,11 @@ class AppsLoader {
   }
 
  private:
-  void permissions(const json& spec) {
-    if (!object(spec, "/permissions",
+  void permissions(const json& given) {
+    if (!object(given, "/permissions",
                 {"inputMonitoring", "inputMonitoringAfterRequest", "accessibility"}))
       return;
-    for (const auto& [key, value] : spec.items()) {
+    for (const auto& [key, value] : given.items()) {
       const std::string at = "/permissions/" + key;
       if (key == "accessibility") {
         if (auto trusted = boolean(value, at)) model_.ax.trusted = *trusted;
@@ -138,12 +138,12 @@ class AppsLoader {
     }
   }
 
-  void window(const json& spec, const std::string& place) {
+  void window(const json& given, const std::string& place) {
     platform::WindowEntry entry;
     entry.layer = int64_t{0};
-    if (!spec.contains("owner")) errors_.add(place, "a window needs an \"owner\"");
-    if (!spec.contains("bounds")) errors_.add(place, "a window needs \"bounds\"");
-    for (const auto& [key, value] : spec.items()) {
+    if (!given.contains("owner")) errors_.add(place, "a window needs an \"owner\"");
+    if (!given.contains("bounds")) errors_.add(place, "a window needs \"bounds\"");
+    for (const auto& [key, value] : given.items()) {
       const std::string at = place + "/" + key;
       if (key == "owner") {
         if (value == "host") {

@@ -88,7 +88,7 @@ class AxLoader {
       if (auto id = reference(later.value, later.place)) later.apply(*id);
     }
     for (const auto& slot : laterSlots_) {
-      auto value = attributeValue(slot.spec, slot.place);
+      auto value = attributeValue(slot.given, slot.place);
       if (!value) continue;
       SimElement& e = builder_.node(slot.element).element();
       auto& map = slot.parameterized ? e.parameterized : e.attributes;
@@ -106,23 +106,23 @@ class AxLoader {
     std::string place;
     ElementId element;
     std::string name;
-    json spec;
+    json given;
     bool parameterized;
   };
 
-  void node(const AxNode& parent, const json& spec, const std::string& place,
+  void node(const AxNode& parent, const json& given, const std::string& place,
             const std::string& defaultRole) {
-    if (!expectObject(spec, place)) return;
-    const std::string role = spec.contains("role") && spec["role"].is_string()
-                                 ? spec["role"].get<std::string>()
+    if (!expectObject(given, place)) return;
+    const std::string role = given.contains("role") && given["role"].is_string()
+                                 ? given["role"].get<std::string>()
                                  : defaultRole;
     const AxNode n = parent.child(role);
     SimElement& e = n.element();
     // A name and the text come first: children may repeat the name, and
     // setting the text resets the selection.
     for (const char* key : {"role", "name", "text"}) {
-      const auto value = spec.find(key);
-      if (value == spec.end()) continue;
+      const auto value = given.find(key);
+      if (value == given.end()) continue;
       const std::string at = place + "/" + key;
       if (!value->is_string()) {
         errors_.add(at, "expected a string");
@@ -135,7 +135,7 @@ class AxLoader {
       }
     }
     bool markersGiven = false;
-    for (const auto& [key, value] : spec.items()) {
+    for (const auto& [key, value] : given.items()) {
       const std::string at = place + "/" + key;
       if (key == "role" || key == "name" || key == "text") {
         continue;
@@ -185,9 +185,9 @@ class AxLoader {
     if (!markersGiven && e.hasText && role == "AXWebArea") e.textMarkers = true;
   }
 
-  void layout(SimTextLayout& l, const json& spec, const std::string& place) {
-    if (!expectObject(spec, place)) return;
-    for (const auto& [key, value] : spec.items()) {
+  void layout(SimTextLayout& l, const json& given, const std::string& place) {
+    if (!expectObject(given, place)) return;
+    for (const auto& [key, value] : given.items()) {
       const std::string at = place + "/" + key;
       if (key == "origin") {
         if (auto r = numbers(value, 2, at, false)) l.origin = {(*r)[0], (*r)[1]};
@@ -209,18 +209,18 @@ class AxLoader {
     }
   }
 
-  void slots(ElementId element, const json& spec, const std::string& place, bool parameterized) {
-    if (!expectObject(spec, place)) return;
-    for (const auto& [name, value] : spec.items())
+  void slots(ElementId element, const json& given, const std::string& place, bool parameterized) {
+    if (!expectObject(given, place)) return;
+    for (const auto& [name, value] : given.items())
       laterSlots_.push_back({place + "/" + name, element, name, value, parameterized});
   }
 
-  std::optional<SimAttribute> attributeValue(const json& spec, const std::string& place) {
-    if (!expectObject(spec, place)) return std::nullopt;
+  std::optional<SimAttribute> attributeValue(const json& given, const std::string& place) {
+    if (!expectObject(given, place)) return std::nullopt;
     SimAttribute slot;
     int kinds = 0;
     bool ok = true;
-    for (const auto& [key, value] : spec.items()) {
+    for (const auto& [key, value] : given.items()) {
       const std::string at = place + "/" + key;
       if (key == "settable") {
         slot.settable = boolean(value, at);

@@ -35,13 +35,13 @@ class InputLoader {
   }
 
  private:
-  void user(const json& spec) {
-    if (!object(spec, "/user", {"holding", "buttons", "pointer"})) return;
-    if (auto it = spec.find("holding"); it != spec.end()) {
+  void user(const json& given) {
+    if (!object(given, "/user", {"holding", "buttons", "pointer"})) return;
+    if (auto it = given.find("holding"); it != given.end()) {
       if (auto flags = modifiers(*it, "/user/holding")) model_.input.heldModifiers = *flags;
     }
-    if (auto it = spec.find("buttons"); it != spec.end()) buttons(*it, "/user/buttons");
-    if (auto it = spec.find("pointer"); it != spec.end()) {
+    if (auto it = given.find("buttons"); it != given.end()) buttons(*it, "/user/buttons");
+    if (auto it = given.find("pointer"); it != given.end()) {
       if (object(*it, "/user/pointer", {"x", "y"})) {
         model_.input.mouseLocation = {number(it->value("x", json(0.0)), "/user/pointer/x"),
                                       number(it->value("y", json(0.0)), "/user/pointer/y")};
@@ -89,10 +89,11 @@ class InputLoader {
     }
   }
 
-  void events(const json& spec) {
-    if (!object(spec, "/events", {"sourceCreationFails", "eventCreationFails", "tapCreationFails"}))
+  void events(const json& given) {
+    if (!object(given, "/events",
+                {"sourceCreationFails", "eventCreationFails", "tapCreationFails"}))
       return;
-    for (const auto& [key, value] : spec.items()) {
+    for (const auto& [key, value] : given.items()) {
       const bool on = boolean(value, "/events/" + key);
       if (key == "sourceCreationFails") model_.input.sourceCreationFails = on;
       if (key == "eventCreationFails") model_.input.eventCreationFails = on;
@@ -100,10 +101,10 @@ class InputLoader {
     }
   }
 
-  void appKeys(const json& spec, const std::string& at, platform::Pid pid) {
-    if (!object(spec, at, {"copy", "ignoresPaste", "ignoresTyping"})) return;
+  void appKeys(const json& given, const std::string& at, platform::Pid pid) {
+    if (!object(given, at, {"copy", "ignoresPaste", "ignoresTyping"})) return;
     AppKeys keys;
-    for (const auto& [key, value] : spec.items()) {
+    for (const auto& [key, value] : given.items()) {
       if (key == "copy") {
         if (value == "selection") {
           keys.copy = CopyBehaviour::kSelection;
@@ -127,13 +128,13 @@ class InputLoader {
     model_.input.appKeys[pid] = keys;
   }
 
-  void pasteboard(const json& spec) {
-    if (!object(spec, "/pasteboard",
+  void pasteboard(const json& given) {
+    if (!object(given, "/pasteboard",
                 {"changeCount", "items", "unreadableTypes", "itemsUnavailable",
                  "writtenAfterNextTextRead"}))
       return;
     PasteboardModel& pb = model_.pasteboard;
-    for (const auto& [key, value] : spec.items()) {
+    for (const auto& [key, value] : given.items()) {
       const std::string at = "/pasteboard/" + key;
       if (key == "changeCount") {
         if (value.is_number_integer() && value.get<int64_t>() >= 0) {

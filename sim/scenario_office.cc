@@ -29,13 +29,13 @@ class OfficeLoader {
  public:
   explicit OfficeLoader(ScenarioErrors& errors) : errors_(errors) {}
 
-  void word(const json& spec, WordApp& app, const std::string& place) {
-    if (!expectObject(spec, place)) return;
+  void word(const json& given, WordApp& app, const std::string& place) {
+    if (!expectObject(given, place)) return;
     WordDocument doc;
     bool noDocument = false;
     std::optional<std::vector<int64_t>> selection;
     std::string selectionPlace;
-    for (const auto& [key, value] : spec.items()) {
+    for (const auto& [key, value] : given.items()) {
       const std::string at = place + "/" + key;
       if (key == "noDocument") {
         noDocument = boolean(value, at);
@@ -81,12 +81,12 @@ class OfficeLoader {
     }
   }
 
-  void powerPoint(const json& spec, PowerPointApp& app, const std::string& place) {
-    if (!expectObject(spec, place)) return;
+  void powerPoint(const json& given, PowerPointApp& app, const std::string& place) {
+    if (!expectObject(given, place)) return;
     PowerPointShape shape;
     bool noTextSelected = false;
     bool caretGiven = false;
-    for (const auto& [key, value] : spec.items()) {
+    for (const auto& [key, value] : given.items()) {
       const std::string at = place + "/" + key;
       if (key == "noWindow") {
         app.hasActiveWindow = !boolean(value, at);
@@ -129,9 +129,9 @@ class OfficeLoader {
   }
 
  private:
-  void window(const json& spec, WordWindow& w, const std::string& place) {
-    if (!expectObject(spec, place)) return;
-    for (const auto& [key, value] : spec.items()) {
+  void window(const json& given, WordWindow& w, const std::string& place) {
+    if (!expectObject(given, place)) return;
+    for (const auto& [key, value] : given.items()) {
       const std::string at = place + "/" + key;
       if (key == "frame") {
         if (auto f = integers(value, 4, at)) {
@@ -150,9 +150,9 @@ class OfficeLoader {
     }
   }
 
-  void failures(const json& spec, WordApp& app, const std::string& place) {
-    if (!expectObject(spec, place)) return;
-    for (const auto& [key, value] : spec.items()) {
+  void failures(const json& given, WordApp& app, const std::string& place) {
+    if (!expectObject(given, place)) return;
+    for (const auto& [key, value] : given.items()) {
       const std::string at = place + "/" + key;
       const auto it = wordScriptNames().find(key);
       if (it == wordScriptNames().end()) {
