@@ -9,6 +9,7 @@
 #include "linux/atspi/atspi_tree.h"
 #include "linux/atspi/ax_roles.h"
 #include "linux/atspi/gerror_result.h"
+#include "linux/atspi/text_markers.h"
 
 namespace mh::atspi {
 
@@ -112,6 +113,7 @@ AxError elementAttribute(AtspiAccessible* accessible, std::string_view name, AxV
   if (name == "AXFrame" || name == "AXPosition" || name == "AXSize")
     return extentsOf(accessible, name, value);
   if (auto error = copyTextAttribute(accessible, name, value)) return *error;
+  if (auto error = copyTextMarkerAttribute(accessible, name, value)) return *error;
   return kAxErrorAttributeUnsupported;
 }
 
@@ -211,6 +213,9 @@ AxError AtspiAccessibility::copyParameterizedAttribute(const platform::AxElement
   if (const AxError error = enter(element, defaultTimeout_, &ref)) return error;
   if (ref->kind != AtspiElementRef::Kind::kElement) return kAxErrorAttributeUnsupported;
   if (auto error = copyTextParameterizedAttribute(ref->accessible.get(), name, parameter, value))
+    return *error;
+  if (auto error =
+          copyTextMarkerParameterizedAttribute(ref->accessible.get(), name, parameter, value))
     return *error;
   return kAxErrorAttributeUnsupported;
 }

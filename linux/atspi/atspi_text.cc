@@ -5,6 +5,7 @@
 
 #include "linux/atspi/atspi_text_reader.h"
 #include "linux/atspi/atspi_tree.h"
+#include "linux/atspi/embedded_text.h"
 #include "linux/atspi/gerror_result.h"
 
 namespace mh::atspi {
@@ -38,8 +39,8 @@ std::optional<platform::Rect> characterExtents(TextReader& text, int64_t offset,
   return toRect(*rect);
 }
 
-// An empty range is the caret there: zero wide, at the character's left
-// edge, or at the right edge of the last one at the end of the text.
+}  // namespace
+
 AxError caretBounds(TextReader& text, int64_t offset, AxValue* value) {
   AxError error = kAxSuccess;
   auto rect = characterExtents(text, offset, &error);
@@ -52,6 +53,8 @@ AxError caretBounds(TextReader& text, int64_t offset, AxValue* value) {
   rect->width = 0;
   return answer(value, *rect);
 }
+
+namespace {
 
 // The code points a range of UTF-16 units covers; absent with the error to
 // answer when the range is not one, or the text cannot be read.
@@ -143,7 +146,14 @@ AxError setSelectedTextRange(TextReader& text, const AxValue& value) {
   if (!offsets) return text.error();
   const auto span = offsets->codePointRange(*range);
   if (!span) return kAxErrorIllegalArgument;
-  const auto start = static_cast<gint>(span->start), end = static_cast<gint>(span->end);
+  return selectCodePoints(text, span->start, span->end);
+}
+
+}  // namespace
+
+AxError selectCodePoints(TextReader& text, int64_t first, int64_t last) {
+  if (first < 0 || last < first || last > INT_MAX) return kAxErrorIllegalArgument;
+  const auto start = static_cast<gint>(first), end = static_cast<gint>(last);
   CallError call;
   if (start == end) {
     // Moving the caret drops the selection in every toolkit we know; the
@@ -162,6 +172,8 @@ AxError setSelectedTextRange(TextReader& text, const AxValue& value) {
   if (call.failed()) return call.code();
   return done ? kAxSuccess : platform::kAxErrorFailure;
 }
+
+namespace {
 
 // Replaces the selection (or inserts at the caret) and leaves the caret
 // after the new text, as typing would.
@@ -224,6 +236,7 @@ bool isTextParameterizedAttribute(std::string_view name) {
 std::optional<AxError> copyTextAttribute(AtspiAccessible* accessible, std::string_view name,
                                          AxValue* value) {
   if (!isTextAttribute(name)) return std::nullopt;
+  if (auto embedded = copyEmbeddedTextAttribute(accessible, name, value)) return embedded;
   TextReader text(accessible);
   if (!text) return kAxErrorAttributeUnsupported;
   if (name == "AXSelectedText") return selectedText(text, value);
@@ -244,6 +257,8 @@ std::optional<AxError> copyTextParameterizedAttribute(AtspiAccessible* accessibl
                                                       std::string_view name,
                                                       const AxValue& parameter, AxValue* value) {
   if (!isTextParameterizedAttribute(name)) return std::nullopt;
+  if (auto embedded = copyEmbeddedTextParameterizedAttribute(accessible, name, parameter, value))
+    return embedded;
   TextReader text(accessible);
   if (!text) return kAxErrorAttributeUnsupported;
   if (name == "AXStringForRange") return stringForRange(text, parameter, value);
@@ -256,6 +271,7 @@ std::optional<AxError> setTextAttribute(AtspiAccessible* accessible, std::string
                                         const AxValue& value) {
   if (name != "AXSelectedTextRange" && name != "AXSelectedText" && name != "AXValue")
     return std::nullopt;
+  if (auto embedded = setEmbeddedTextAttribute(accessible, name, value)) return embedded;
   TextReader text(accessible);
   if (!text) return kAxErrorAttributeUnsupported;
   if (name == "AXSelectedTextRange") return setSelectedTextRange(text, value);

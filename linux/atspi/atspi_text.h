@@ -8,9 +8,17 @@
 #include <optional>
 #include <string_view>
 
+#include "linux/atspi/atspi_text_reader.h"
 #include "platform/accessibility.h"
 
 namespace mh::atspi {
+
+// The caret's bounds at a code point: zero wide, at the character's left
+// edge, or at the right edge of the last one at the end of the text.
+platform::AxError caretBounds(TextReader& text, int64_t offset, platform::AxValue* value);
+// Selects code points [start, end) of the object's own text; an empty range
+// moves the caret there.
+platform::AxError selectCodePoints(TextReader& text, int64_t start, int64_t end);
 
 // Each gives nothing when the name is not a text attribute it answers, and
 // kAxErrorAttributeUnsupported when the object has no text.

@@ -38,11 +38,12 @@ class TextReader {
   // start (AT-SPI has no line numbers).
   std::optional<int64_t> lineOf(int64_t codePoint);
   std::optional<CodePointSpan> lineRange(int64_t line);
+  // The line that holds a code point.
+  std::optional<CodePointSpan> lineAt(int64_t codePoint);
 
   platform::AxError error() const { return error_; }
 
  private:
-  std::optional<CodePointSpan> lineAt(int64_t codePoint);
   template <typename T>
   std::optional<T> fail(platform::AxError error) {
     error_ = error;

@@ -1,0 +1,33 @@
+// Text attributes of an object that embeds others (a web document, a
+// paragraph with links): its text is read with the embedded objects' text
+// in place, and every offset and range counts in that text.
+#pragma once
+
+#include <atspi/atspi.h>
+
+#include <optional>
+#include <string_view>
+
+#include "linux/atspi/flat_text.h"
+#include "platform/accessibility.h"
+
+namespace mh::atspi {
+
+// Nothing when the object embeds no others or the name is not one of these;
+// lines answer unsupported (the logic falls back to the range's bounds).
+std::optional<platform::AxError> copyEmbeddedTextAttribute(AtspiAccessible* accessible,
+                                                           std::string_view name,
+                                                           platform::AxValue* value);
+std::optional<platform::AxError> copyEmbeddedTextParameterizedAttribute(
+    AtspiAccessible* accessible, std::string_view name, const platform::AxValue& parameter,
+    platform::AxValue* value);
+std::optional<platform::AxError> setEmbeddedTextAttribute(AtspiAccessible* accessible,
+                                                          std::string_view name,
+                                                          const platform::AxValue& value);
+
+// The screen bounds of a range of units: the union of what each object's
+// own text under it covers; an empty range is the caret there.
+platform::AxError boundsOfRange(const FlatText& flat, int64_t start, int64_t end,
+                                platform::AxValue* value);
+
+}  // namespace mh::atspi
