@@ -1,0 +1,279 @@
+// Web documents in a real Chromium: the document's text with what it embeds
+// read in place, and text markers over its objects, through the backend and
+// through the real mac-helper.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "channel/base64.h"
+#include "linux/atspi/atspi_accessibility.h"
+#include "linux/atspi/ax_read_test_support.h"
+#include "linux/atspi/chromium_test_support.h"
+#include "tests/support/helper_process.h"
+
+namespace mh::atspi {
+namespace {
+
+using platform::AxElement;
+using platform::Range;
+using platform::Rect;
+using platform::TextMarker;
+using platform::TextMarkerRange;
+using testing::read;
+
+constexpr char kSelected[] = "beta gamma link delta.\nSecond";
+constexpr char kWholeText[] =
+    "Alpha beta gamma link delta.\nSecond with an emoji \U0001F600 here.\n"
+    "one two three four five six seven eight nine ten eleven twelve";
+
+class WebDocument : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    if (!testing::chromiumMissing().empty()) return;
+    ax_ = new AtspiAccessibility;
+    if (!ax_->isProcessTrusted()) return;
+    browser_ =
+        testing::startChromium("file://" MH_SOURCE_DIR "/linux/atspi/testdata/web_document.html")
+            .release();
+    const AxElement app = ax_->createApplication(browser_->pid());
+    // Chromium builds the page's tree after its window shows.
+    testing::waitUntil(
+        [&] {
+          auto focused = read<AxElement>(*ax_, app, "AXFocusedUIElement");
+          if (!focused || read<std::string>(*ax_, *focused, "AXRole") != "AXWebArea") return false;
+          if (read<std::string>(*ax_, *focused, "AXValue") != kWholeText) return false;
+          document_ = new AxElement(*focused);
+          return true;
+        },
+        std::chrono::seconds(40));
+  }
+  static void TearDownTestSuite() {
+    delete document_;
+    document_ = nullptr;
+    delete browser_;
+    browser_ = nullptr;
+    delete ax_;
+    ax_ = nullptr;
+  }
+  void SetUp() override {
+    if (const std::string missing = testing::chromiumMissing(); !missing.empty())
+      GTEST_SKIP() << missing;
+    ASSERT_TRUE(ax_->isProcessTrusted()) << "the AT-SPI bus does not answer";
+    ASSERT_NE(document_, nullptr) << "Chromium never showed the page's document";
+  }
+
+  static std::optional<int64_t> indexOf(const TextMarker& marker) {
+    return read<int64_t>(*ax_, *document_, "AXIndexForTextMarker", marker);
+  }
+
+  static std::string stringFor(const AxElement& element, const TextMarkerRange& range) {
+    return read<std::string>(*ax_, element, "AXStringForTextMarkerRange", range).value_or("<none>");
+  }
+
+  static AtspiAccessibility* ax_;
+  static testing::ChildApp* browser_;
+  static AxElement* document_;
+};
+
+AtspiAccessibility* WebDocument::ax_ = nullptr;
+testing::ChildApp* WebDocument::browser_ = nullptr;
+AxElement* WebDocument::document_ = nullptr;
+
+TEST_F(WebDocument, ReadsTheSelectionWithEmbeddedObjectsInPlace) {
+  const AxElement& doc = *document_;
+  // The emoji is two UTF-16 units.
+  EXPECT_EQ(read<int64_t>(*ax_, doc, "AXNumberOfCharacters"), 121);
+  EXPECT_EQ(read<std::string>(*ax_, doc, "AXSelectedText"), kSelected);
+  const auto range = read<Range>(*ax_, doc, "AXSelectedTextRange");
+  ASSERT_TRUE(range);
+  EXPECT_EQ(range->location, 6);
+  EXPECT_EQ(range->length, 29);
+  EXPECT_EQ(read<std::string>(*ax_, doc, "AXStringForRange", Range{11, 10}), "gamma link");
+
+  const auto selected = read<TextMarkerRange>(*ax_, doc, "AXSelectedTextMarkerRange");
+  ASSERT_TRUE(selected);
+  EXPECT_EQ(stringFor(doc, *selected), kSelected);
+  EXPECT_EQ(indexOf(selected->start), 6);
+  EXPECT_EQ(indexOf(selected->end), 35);
+
+  // The bounds run from the first selected character's top to the last
+  // one's bottom, as Chromium lays them out.
+  const auto bounds = read<Rect>(*ax_, doc, "AXBoundsForTextMarkerRange", *selected);
+  const auto first = read<Rect>(*ax_, doc, "AXBoundsForRange", Range{6, 1});
+  const auto last = read<Rect>(*ax_, doc, "AXBoundsForRange", Range{34, 1});
+  ASSERT_TRUE(bounds && first && last);
+  EXPECT_GT(first->width, 0);
+  EXPECT_EQ(bounds->minY(), first->minY());
+  EXPECT_EQ(bounds->maxY(), last->maxY());
+  EXPECT_LE(bounds->minX(), std::min(first->minX(), last->minX()));
+  EXPECT_GE(bounds->maxX(), std::max(first->maxX(), last->maxX()));
+}
+
+TEST_F(WebDocument, MarkersAndIndexesRoundTripInUnits) {
+  const AxElement& doc = *document_;
+  constexpr int64_t kEmojiSecondHalf = 51;  // "Second with an emoji " starts at 29
+  for (int64_t index = 0; index <= 121; ++index) {
+    const auto marker = read<TextMarker>(*ax_, doc, "AXTextMarkerForIndex", index);
+    ASSERT_TRUE(marker) << index;
+    // Between the halves of a pair is the character's start.
+    EXPECT_EQ(indexOf(*marker), index == kEmojiSecondHalf ? index - 1 : index) << index;
+  }
+  EXPECT_FALSE(read<TextMarker>(*ax_, doc, "AXTextMarkerForIndex", int64_t{122}));
+  const auto from = read<TextMarker>(*ax_, doc, "AXTextMarkerForIndex", int64_t{44});
+  const auto to = read<TextMarker>(*ax_, doc, "AXTextMarkerForIndex", int64_t{57});
+  ASSERT_TRUE(from && to);
+  EXPECT_EQ(stringFor(doc, {*from, *to}), "emoji \U0001F600 here");
+  EXPECT_EQ(stringFor(doc, {*to, *from}), "emoji \U0001F600 here");
+}
+
+TEST_F(WebDocument, LinesFollowChromiumsLayout) {
+  const AxElement& doc = *document_;
+  const std::string firstLine = "Alpha beta gamma link delta.\n";
+  const std::string secondLine = "Second with an emoji \U0001F600 here.\n";
+  struct Case {
+    int64_t index;
+    const char* attribute;
+    std::string line;
+  };
+  const Case cases[] = {
+      {14, "AXLineTextMarkerRangeForTextMarker", firstLine},  // inside the link
+      {28, "AXLineTextMarkerRangeForTextMarker", firstLine},  // the break after the block
+      {29, "AXLineTextMarkerRangeForTextMarker", secondLine},
+      {29, "AXLeftLineTextMarkerRangeForTextMarker", firstLine},
+      {57, "AXLeftLineTextMarkerRangeForTextMarker", secondLine},
+  };
+  for (const Case& c : cases) {
+    const auto marker = read<TextMarker>(*ax_, doc, "AXTextMarkerForIndex", c.index);
+    ASSERT_TRUE(marker);
+    const auto line = read<TextMarkerRange>(*ax_, doc, c.attribute, *marker);
+    ASSERT_TRUE(line) << c.index << " " << c.attribute;
+    EXPECT_EQ(stringFor(doc, *line), c.line) << c.index << " " << c.attribute;
+  }
+
+  // The narrow paragraph wraps: its lines, walked by their ends, are its text.
+  int64_t index = 59;
+  std::string walked;
+  int lines = 0;
+  for (; index < 121 && lines < 20; ++lines) {
+    const auto marker = read<TextMarker>(*ax_, doc, "AXTextMarkerForIndex", index);
+    ASSERT_TRUE(marker);
+    const auto line =
+        read<TextMarkerRange>(*ax_, doc, "AXLineTextMarkerRangeForTextMarker", *marker);
+    ASSERT_TRUE(line);
+    walked += stringFor(doc, *line);
+    const auto end = indexOf(line->end);
+    ASSERT_TRUE(end && *end > index);
+    index = *end;
+  }
+  EXPECT_EQ(walked, "one two three four five six seven eight nine ten eleven twelve");
+  EXPECT_GE(lines, 3);
+}
+
+// Last: it moves the page's selection.
+TEST_F(WebDocument, ZGetPinAndRectThroughTheHelper) {
+  const AxElement& doc = *document_;
+  // "three four five six seven eight nine", inside the narrow paragraph.
+  const Range piece{67, 36};
+  ASSERT_EQ(ax_->setAttribute(doc, "AXSelectedTextRange", piece), platform::kAxSuccess);
+  const std::string text = "three four five six seven eight nine";
+  ASSERT_TRUE(
+      testing::waitUntil([&] { return read<std::string>(*ax_, doc, "AXSelectedText") == text; }));
+  const auto bounds = read<Rect>(*ax_, doc, "AXBoundsForRange", piece);
+  ASSERT_TRUE(bounds);
+
+  mh::testing::HelperProcess helper(mh::testing::binaryPath("mac-helper"));
+  const std::string pid = std::to_string(browser_->pid());
+  helper.sendLine("GETPIN 1");
+  std::vector<std::string> lines;
+  for (int i = 0; i < 3; ++i) lines.push_back(helper.readLine().value_or("<none>"));
+  // A RECT sent before the pin is made would find nothing pinned.
+  // A poll with a command behind it may be dropped: the answer comes first.
+  helper.sendLine("RECT 0 36 " + channel::b64encode(text) + " 2");
+  lines.push_back(helper.readLine().value_or("<none>"));
+  helper.sendLine("EXIT");
+  EXPECT_EQ(helper.waitExit(), 0);
+  ASSERT_EQ(lines.size(), 4u) << ::testing::PrintToString(lines);
+  const std::string position = std::to_string(static_cast<int>(bounds->minX())) + ";" +
+                               std::to_string(static_cast<int>(bounds->maxY())) + ";1;";
+  EXPECT_EQ(lines[2].rfind("OK:1;" + channel::b64encode(text) + ";" + position, 0), 0u) << lines[2];
+  EXPECT_TRUE(lines[2].ends_with(";" + pid + ";1")) << lines[2];
+
+  // One rectangle per line, top to bottom, inside the selection's bounds.
+  ASSERT_EQ(lines[3].rfind("RC:2;", 0), 0u) << lines[3];
+  EXPECT_TRUE(lines[3].ends_with(";" + pid)) << lines[3];
+  const std::string rects = lines[3].substr(5, lines[3].rfind(';') - 5);
+  std::vector<Rect> found;
+  for (size_t from = 0; from < rects.size();) {
+    const size_t to = std::min(rects.find('|', from), rects.size());
+    Rect r;
+    ASSERT_EQ(std::sscanf(rects.substr(from, to - from).c_str(), "%lf,%lf,%lf,%lf", &r.x, &r.y,
+                          &r.width, &r.height),
+              4)
+        << rects;
+    found.push_back(r);
+    from = to + 1;
+  }
+  EXPECT_GE(found.size(), 2u) << rects;
+  for (size_t i = 0; i < found.size(); ++i) {
+    EXPECT_GE(found[i].minY(), bounds->minY() - 1) << rects;
+    EXPECT_LE(found[i].maxY(), bounds->maxY() + 1) << rects;
+    if (i > 0) {
+      EXPECT_GE(found[i].minY(), found[i - 1].maxY() - 1) << rects;
+    }
+  }
+}
+
+// An editable region with a link in it: the word before the caret, found and
+// replaced through the real mac-helper, with the link's text in place.
+TEST(WebEditor, WordAndReplaceWordThroughTheHelper) {
+  if (const std::string missing = testing::chromiumMissing(); !missing.empty())
+    GTEST_SKIP() << missing;
+  AtspiAccessibility ax;
+  if (!ax.isProcessTrusted()) GTEST_SKIP() << "the AT-SPI bus does not answer";
+  const auto browser =
+      testing::startChromium("file://" MH_SOURCE_DIR "/linux/atspi/testdata/web_editor.html");
+  const AxElement app = ax.createApplication(browser->pid());
+  std::optional<AxElement> editor;
+  testing::waitUntil(
+      [&] {
+        auto focused = read<AxElement>(ax, app, "AXFocusedUIElement");
+        if (!focused || read<std::string>(ax, *focused, "AXValue") != "Visit the site and fix teh")
+          return false;
+        editor = std::move(focused);
+        return true;
+      },
+      std::chrono::seconds(40));
+  ASSERT_TRUE(editor) << "Chromium never focused the page's editor";
+  const auto caret = read<Range>(ax, *editor, "AXSelectedTextRange");
+  ASSERT_TRUE(caret);
+  EXPECT_EQ(caret->location, 26);
+  EXPECT_EQ(caret->length, 0);
+  const auto h = read<Rect>(ax, *editor, "AXBoundsForRange", Range{25, 1});
+  ASSERT_TRUE(h);
+
+  mh::testing::HelperProcess helper(mh::testing::binaryPath("mac-helper"));
+  ASSERT_EQ(helper.readLine(), "PERMS im=granted");
+  ASSERT_EQ(helper.readLine(), "READY 1");
+  const std::string pid = std::to_string(browser->pid());
+  helper.sendLine("WORD 1");
+  EXPECT_EQ(helper.readLine(), "W:1;" + channel::b64encode("teh") + ";" +
+                                   std::to_string(std::lround(h->maxX())) + ";" +
+                                   std::to_string(std::lround(h->maxY())) + ";3;Chromium;" + pid);
+  helper.sendLine("REPLACEWORD 3 " + channel::b64encode("the") + " " + pid + " 2");
+  EXPECT_EQ(helper.readLine(), "OK:2;1");
+  EXPECT_TRUE(testing::waitUntil(
+      [&] { return read<std::string>(ax, *editor, "AXValue") == "Visit the site and fix the"; },
+      std::chrono::seconds(5)))
+      << read<std::string>(ax, *editor, "AXValue").value_or("?");
+  helper.sendLine("EXIT");
+  EXPECT_EQ(helper.waitExit(), 0);
+}
+
+}  // namespace
+}  // namespace mh::atspi
