@@ -8,6 +8,7 @@
 #include "linux/atspi/atspi_text.h"
 #include "linux/atspi/atspi_tree.h"
 #include "linux/atspi/ax_roles.h"
+#include "linux/atspi/flat_text.h"
 #include "linux/atspi/gerror_result.h"
 #include "linux/atspi/text_markers.h"
 
@@ -224,6 +225,7 @@ AxError AtspiAccessibility::setAttribute(const platform::AxElement& element, std
                                          const AxValue& value) {
   AtspiElementRef* ref = nullptr;
   if (const AxError error = enter(element, defaultTimeout_, &ref)) return error;
+  FlatText::forgetRecent();  // a write may change any page's text
   // Applications take none: AT-SPI has no activation or accessibility
   // switches, and the logic's fallbacks cover them.
   if (ref->kind != AtspiElementRef::Kind::kElement) return kAxErrorAttributeUnsupported;

@@ -98,7 +98,7 @@ std::optional<AxError> copyEmbeddedTextAttribute(AtspiAccessible* accessible, st
   if (!isAttribute(name) || !embedsObjects(accessible)) return std::nullopt;
   if (name == "AXInsertionPointLineNumber") return kAxErrorAttributeUnsupported;
   AxError error = kAxSuccess;
-  const auto flat = FlatText::read(accessible, &error);
+  const auto flat = FlatText::readRecent(accessible, &error);
   if (!flat) return error;
   if (name == "AXValue") return answer(value, flat->text());
   if (name == "AXNumberOfCharacters") return answer(value, flat->units());
@@ -115,7 +115,7 @@ std::optional<AxError> copyEmbeddedTextParameterizedAttribute(AtspiAccessible* a
   if (!isParameterizedAttribute(name) || !embedsObjects(accessible)) return std::nullopt;
   if (name == "AXLineForIndex" || name == "AXRangeForLine") return kAxErrorAttributeUnsupported;
   AxError error = kAxSuccess;
-  const auto flat = FlatText::read(accessible, &error);
+  const auto flat = FlatText::readRecent(accessible, &error);
   if (!flat) return error;
   const auto span = spanOf(*flat, parameter);
   if (!span) return kAxErrorIllegalArgument;

@@ -106,7 +106,7 @@ std::optional<AxError> copyTextMarkerParameterizedAttribute(AtspiAccessible* acc
   if (!known) return std::nullopt;
   if (!insideWebDocument(accessible)) return platform::kAxErrorAttributeUnsupported;
   AxError error = kAxSuccess;
-  const auto flat = FlatText::read(accessible, &error);
+  const auto flat = FlatText::readRecent(accessible, &error);
   if (!flat) return error;
   if (name == "AXIndexForTextMarker") {
     const auto* marker = std::get_if<TextMarker>(&parameter);

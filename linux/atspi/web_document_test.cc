@@ -15,6 +15,7 @@
 #include "linux/atspi/atspi_accessibility.h"
 #include "linux/atspi/ax_read_test_support.h"
 #include "linux/atspi/chromium_test_support.h"
+#include "linux/atspi/flat_text.h"
 #include "tests/support/helper_process.h"
 
 namespace mh::atspi {
@@ -265,11 +266,14 @@ TEST(WebEditor, WordAndReplaceWordThroughTheHelper) {
   EXPECT_EQ(helper.readLine(), "W:1;" + channel::b64encode("teh") + ";" +
                                    std::to_string(std::lround(h->maxX())) + ";" +
                                    std::to_string(std::lround(h->maxY())) + ";3;Chromium;" + pid);
+  // Read just before the change, the text is not answered again after it:
+  // Chromium's change signal drops the recent read at once.
+  ASSERT_EQ(read<std::string>(ax, *editor, "AXValue"), "Visit the site and fix teh");
   helper.sendLine("REPLACEWORD 3 " + channel::b64encode("the") + " " + pid + " 2");
   EXPECT_EQ(helper.readLine(), "OK:2;1");
   EXPECT_TRUE(testing::waitUntil(
       [&] { return read<std::string>(ax, *editor, "AXValue") == "Visit the site and fix the"; },
-      std::chrono::seconds(5)))
+      std::chrono::milliseconds(FlatText::kRecentMs / 2)))
       << read<std::string>(ax, *editor, "AXValue").value_or("?");
   helper.sendLine("EXIT");
   EXPECT_EQ(helper.waitExit(), 0);
