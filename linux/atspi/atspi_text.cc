@@ -1,7 +1,9 @@
 #include "linux/atspi/atspi_text.h"
 
+#include <chrono>
 #include <climits>
 #include <string>
+#include <thread>
 
 #include "linux/atspi/atspi_text_reader.h"
 #include "linux/atspi/atspi_tree.h"
@@ -151,9 +153,16 @@ AxError setSelectedTextRange(TextReader& text, const AxValue& value) {
 
 }  // namespace
 
+// Chromium applies a caret move a moment after it answers.
+constexpr int kCaretPolls = 25;
+constexpr int kCaretPollMs = 10;
+
 AxError selectCodePoints(TextReader& text, int64_t first, int64_t last) {
   if (first < 0 || last < first || last > INT_MAX) return kAxErrorIllegalArgument;
-  const auto start = static_cast<gint>(first), end = static_cast<gint>(last);
+  const auto settableFirst = text.settableOffset(first);
+  const auto settableLast = text.settableOffset(last);
+  if (!settableFirst || !settableLast || *settableLast > INT_MAX) return text.error();
+  const auto start = static_cast<gint>(*settableFirst), end = static_cast<gint>(*settableLast);
   CallError call;
   if (start == end) {
     // Moving the caret drops the selection in every toolkit we know; the
@@ -165,10 +174,24 @@ AxError selectCodePoints(TextReader& text, int64_t first, int64_t last) {
       atspi_text_remove_selection(text.get(), 0, call.out());
     return kAxSuccess;
   }
-  const gint count = atspi_text_get_n_selections(text.get(), call.out());
+  // Chromium keeps one selection per document and reports an object with
+  // none of it as having none: setting the first moves the document's
+  // selection there, while adding one leaves a caret. GTK refuses to set
+  // a selection it does not have, and takes an added one. Chromium also
+  // ignores a selection equal to the part of a wider one it reports for the
+  // object: a caret first, once the object shows it, makes it a change.
+  if (const auto current = text.selection();
+      current && current->start == first && current->end == last) {
+    atspi_text_set_caret_offset(text.get(), start, call.out());
+    for (int polled = 0; polled < kCaretPolls; ++polled) {
+      const auto now = text.selection();
+      if (!now || now->start != first || now->end != last) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(kCaretPollMs));
+    }
+  }
+  gboolean done = atspi_text_set_selection(text.get(), 0, start, end, call.out());
   if (call.failed()) return call.code();
-  const gboolean done = count > 0 ? atspi_text_set_selection(text.get(), 0, start, end, call.out())
-                                  : atspi_text_add_selection(text.get(), start, end, call.out());
+  if (!done) done = atspi_text_add_selection(text.get(), start, end, call.out());
   if (call.failed()) return call.code();
   return done ? kAxSuccess : platform::kAxErrorFailure;
 }
@@ -203,8 +226,8 @@ AxError setSelectedText(AtspiAccessible* accessible, TextReader& text, const AxV
     if (!done) return platform::kAxErrorFailure;
   }
   const int64_t after = span->start + Utf16Offsets(*inserted).codePoints();
-  if (after <= INT_MAX)
-    atspi_text_set_caret_offset(text.get(), static_cast<gint>(after), call.out());
+  if (const auto settable = text.settableOffset(after); settable && *settable <= INT_MAX)
+    atspi_text_set_caret_offset(text.get(), static_cast<gint>(*settable), call.out());
   return kAxSuccess;
 }
 

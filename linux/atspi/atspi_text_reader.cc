@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <string_view>
 
 #include "linux/atspi/gerror_result.h"
 
@@ -32,12 +33,31 @@ std::optional<Utf16Offsets> TextReader::offsetsUpTo(int64_t codePointsOrUnits) {
   return Utf16Offsets(*prefix);
 }
 
+bool TextReader::settingInUnits() {
+  if (!settingInUnits_) {
+    // The application's toolkit name is asked once and kept by libatspi.
+    GMallocPtr<gchar> toolkit(
+        atspi_accessible_get_toolkit_name(ATSPI_ACCESSIBLE(text_.get()), nullptr));
+    settingInUnits_ = toolkit && std::string_view(toolkit.get()) == "Chromium";
+  }
+  return *settingInUnits_;
+}
+
 std::optional<int64_t> TextReader::caret() {
   CallError call;
   const gint offset = atspi_text_get_caret_offset(text_.get(), call.out());
   if (call.failed()) return fail<int64_t>(call.code());
   if (offset < 0) return fail<int64_t>(platform::kAxErrorNoValue);
   return offset;
+}
+
+std::optional<int64_t> TextReader::settableOffset(int64_t codePoint) {
+  if (!settingInUnits()) return codePoint;
+  const auto offsets = offsetsUpTo(codePoint);
+  if (!offsets) return std::nullopt;
+  const auto unit = offsets->unitOf(codePoint);
+  if (!unit) return fail<int64_t>(platform::kAxErrorIllegalArgument);
+  return unit;
 }
 
 std::optional<CodePointSpan> TextReader::selection() {

@@ -34,6 +34,10 @@ class TextReader {
   // The first selection, else the caret as an empty span.
   std::optional<CodePointSpan> selection();
   std::optional<int64_t> caret();
+  // A code point as the toolkit takes it when setting the caret or a
+  // selection: Chromium takes those in UTF-16 units (while it gives text,
+  // carets, selections and extents in code points).
+  std::optional<int64_t> settableOffset(int64_t codePoint);
   // Lines as the toolkit lays them out, numbered from 0 by walking from the
   // start (AT-SPI has no line numbers).
   std::optional<int64_t> lineOf(int64_t codePoint);
@@ -50,7 +54,10 @@ class TextReader {
     return std::nullopt;
   }
 
+  bool settingInUnits();
+
   GObjectPtr<AtspiText> text_;
+  std::optional<bool> settingInUnits_;
   platform::AxError error_ = platform::kAxSuccess;
 };
 

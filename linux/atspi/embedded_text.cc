@@ -131,15 +131,13 @@ std::optional<AxError> setEmbeddedTextAttribute(AtspiAccessible* accessible, std
   if (!flat) return error;
   const auto span = spanOf(*flat, value);
   if (!span) return kAxErrorIllegalArgument;
-  const auto start = flat->positionAt(span->first);
-  const auto end = flat->positionAt(span->second);
-  if (!start || !end) return kAxErrorIllegalArgument;
-  // AT-SPI selects inside one object's text; a range across objects is
-  // beyond it.
-  if (start->object.get() != end->object.get()) return platform::kAxErrorFailure;
-  TextReader reader(start->object.get());
+  // AT-SPI selects inside one object's text; a range no object holds whole
+  // is beyond it.
+  const auto places = flat->placesOf(span->first, span->second);
+  if (!places) return platform::kAxErrorFailure;
+  TextReader reader(places->first.object.get());
   if (!reader) return kAxErrorAttributeUnsupported;
-  return selectCodePoints(reader, start->offset, end->offset);
+  return selectCodePoints(reader, places->first.offset, places->second.offset);
 }
 
 }  // namespace mh::atspi

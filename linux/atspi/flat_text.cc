@@ -236,6 +236,52 @@ std::optional<TextPosition> FlatText::positionAt(int64_t index) const {
                       found->ownStart + codePointsInto(*found, index - found->flatStart)};
 }
 
+std::optional<std::pair<TextPosition, TextPosition>> FlatText::placesOf(int64_t start,
+                                                                        int64_t end) const {
+  if (start < 0 || end < start || end > units_) return std::nullopt;
+  // An end is the end of the text before it, not the start of what follows.
+  const Run* endRun = nullptr;
+  for (const Run& run : runs_) {
+    if (!run.separator && run.flatStart <= end && end <= run.flatEnd) {
+      endRun = &run;
+      break;
+    }
+  }
+  auto first = positionAt(start);
+  if (!first || !endRun) return std::nullopt;
+  TextPosition last{endRun->object,
+                    endRun->ownStart + codePointsInto(*endRun, end - endRun->flatStart, true)};
+  const auto depthOf = [&](AtspiAccessible* object) {
+    int depth = 0;
+    for (const Embedding* up = embeddingOf(object); up && depth < kDepthLimit;
+         up = embeddingOf(up->parent.get()))
+      ++depth;
+    return depth;
+  };
+  const auto ownLength = [&](AtspiAccessible* object) {
+    int64_t length = 0;
+    for (const Run& run : runs_)
+      if (!run.separator && run.object.get() == object)
+        length = std::max(length, run.ownStart + run.length);
+    return length;
+  };
+  // The start of an embedded object's text is the place before its character
+  // in the object that embeds it, and its end the place after.
+  for (int step = 0; first->object.get() != last.object.get(); ++step) {
+    const Embedding* outsideFirst = first->offset == 0 ? embeddingOf(first->object.get()) : nullptr;
+    const Embedding* outsideLast =
+        last.offset == ownLength(last.object.get()) ? embeddingOf(last.object.get()) : nullptr;
+    const bool firstIsDeeper = depthOf(first->object.get()) >= depthOf(last.object.get());
+    if (step == 2 * kDepthLimit || (!outsideFirst && !outsideLast)) return std::nullopt;
+    if (outsideFirst && (firstIsDeeper || !outsideLast)) {
+      first = TextPosition{outsideFirst->parent, outsideFirst->offset};
+    } else {
+      last = TextPosition{outsideLast->parent, outsideLast->offset + 1};
+    }
+  }
+  return std::make_pair(std::move(*first), std::move(last));
+}
+
 size_t FlatText::byteAt(int64_t index) const {
   for (const Run& run : runs_) {
     if (index >= run.flatEnd || index < run.flatStart) continue;

@@ -49,6 +49,10 @@ class FlatText {
   // The deepest place at a flat index in [0, units()]; a place inside a
   // line break between blocks is the end of the block before it.
   std::optional<TextPosition> positionAt(int64_t index) const;
+  // Both ends of a range of units as places in one object's own text, the
+  // deepest that holds both; nothing when no object does (a range from
+  // inside a link to past it).
+  std::optional<std::pair<TextPosition, TextPosition>> placesOf(int64_t start, int64_t end) const;
   // The UTF-8 text of a range of units [start, end), clamped to the text.
   std::string slice(int64_t start, int64_t end) const;
 

@@ -176,7 +176,39 @@ TEST_F(WebDocument, LinesFollowChromiumsLayout) {
   EXPECT_GE(lines, 3);
 }
 
-// Last: it moves the page's selection.
+// These move the page's selection: they come last.
+TEST_F(WebDocument, SelectsRangesThatOneObjectHolds) {
+  const AxElement& doc = *document_;
+  struct Case {
+    Range range;
+    std::optional<std::string> selected;  // nothing: refused
+  };
+  const Case cases[] = {
+      {{11, 10}, "gamma link"},          // the link's whole text
+      {{11, 16}, "gamma link delta"},    // from the link's start on, in its paragraph
+      {{2, 19}, "pha beta gamma link"},  // up to the link's end
+      {{44, 8}, "emoji \U0001F600"},     // ends after a pair
+      {{6, 10}, std::nullopt},           // into the link: no object holds it
+      {{20, 15}, std::nullopt},          // across paragraphs
+  };
+  for (const Case& c : cases) {
+    const auto error = ax_->setAttribute(doc, "AXSelectedTextRange", c.range);
+    if (!c.selected) {
+      EXPECT_EQ(error, platform::kAxErrorFailure) << c.range.location;
+      continue;
+    }
+    ASSERT_EQ(error, platform::kAxSuccess) << c.range.location;
+    EXPECT_TRUE(testing::waitUntil([&] {
+      return read<std::string>(*ax_, doc, "AXSelectedText") == *c.selected;
+    })) << *c.selected
+        << " read " << read<std::string>(*ax_, doc, "AXSelectedText").value_or("?");
+    const auto range = read<Range>(*ax_, doc, "AXSelectedTextRange");
+    ASSERT_TRUE(range);
+    EXPECT_EQ(range->location, c.range.location);
+    EXPECT_EQ(range->length, c.range.length);
+  }
+}
+
 TEST_F(WebDocument, ZGetPinAndRectThroughTheHelper) {
   const AxElement& doc = *document_;
   // "three four five six seven eight nine", inside the narrow paragraph.
@@ -230,8 +262,9 @@ TEST_F(WebDocument, ZGetPinAndRectThroughTheHelper) {
   }
 }
 
-// An editable region with a link in it: the word before the caret, found and
-// replaced through the real mac-helper, with the link's text in place.
+// An editable region with a link and an emoji in it: the word before the
+// caret, found and replaced through the real mac-helper, with the link's text
+// in place and the caret in code points (Chromium reports it in UTF-16 units).
 TEST(WebEditor, WordAndReplaceWordThroughTheHelper) {
   if (const std::string missing = testing::chromiumMissing(); !missing.empty())
     GTEST_SKIP() << missing;
@@ -244,7 +277,8 @@ TEST(WebEditor, WordAndReplaceWordThroughTheHelper) {
   testing::waitUntil(
       [&] {
         auto focused = read<AxElement>(ax, app, "AXFocusedUIElement");
-        if (!focused || read<std::string>(ax, *focused, "AXValue") != "Visit the site and fix teh")
+        if (!focused ||
+            read<std::string>(ax, *focused, "AXValue") != "Visit the site \U0001F600 and fix teh")
           return false;
         editor = std::move(focused);
         return true;
@@ -253,9 +287,9 @@ TEST(WebEditor, WordAndReplaceWordThroughTheHelper) {
   ASSERT_TRUE(editor) << "Chromium never focused the page's editor";
   const auto caret = read<Range>(ax, *editor, "AXSelectedTextRange");
   ASSERT_TRUE(caret);
-  EXPECT_EQ(caret->location, 26);
+  EXPECT_EQ(caret->location, 29);
   EXPECT_EQ(caret->length, 0);
-  const auto h = read<Rect>(ax, *editor, "AXBoundsForRange", Range{25, 1});
+  const auto h = read<Rect>(ax, *editor, "AXBoundsForRange", Range{28, 1});
   ASSERT_TRUE(h);
 
   mh::testing::HelperProcess helper(mh::testing::binaryPath("mac-helper"));
@@ -268,11 +302,13 @@ TEST(WebEditor, WordAndReplaceWordThroughTheHelper) {
                                    std::to_string(std::lround(h->maxY())) + ";3;Chromium;" + pid);
   // Read just before the change, the text is not answered again after it:
   // Chromium's change signal drops the recent read at once.
-  ASSERT_EQ(read<std::string>(ax, *editor, "AXValue"), "Visit the site and fix teh");
+  ASSERT_EQ(read<std::string>(ax, *editor, "AXValue"), "Visit the site \U0001F600 and fix teh");
   helper.sendLine("REPLACEWORD 3 " + channel::b64encode("the") + " " + pid + " 2");
   EXPECT_EQ(helper.readLine(), "OK:2;1");
   EXPECT_TRUE(testing::waitUntil(
-      [&] { return read<std::string>(ax, *editor, "AXValue") == "Visit the site and fix the"; },
+      [&] {
+        return read<std::string>(ax, *editor, "AXValue") == "Visit the site \U0001F600 and fix the";
+      },
       std::chrono::milliseconds(FlatText::kRecentMs / 2)))
       << read<std::string>(ax, *editor, "AXValue").value_or("?");
   helper.sendLine("EXIT");
