@@ -11,8 +11,8 @@ namespace mh::atspi {
 
 namespace {
 
-// A page bigger than this reads as far as the bound: every object costs
-// round trips, and the logic only wants what is near the selection.
+// A page bigger than this reads as far as the bound (every object costs
+// round trips); a selection past it has no place in the text.
 constexpr size_t kObjectLimit = 3000;
 constexpr int kDepthLimit = 64;
 constexpr std::string_view kObjectReplacement = "\xEF\xBF\xBC";
