@@ -3,7 +3,8 @@
 #   1. the helper against baselines built from this tree, timed over pipes
 #      (round trips, a pipelined flood, start-up, memory, instructions);
 #   2. micro-benchmarks of the hot rules (Google Benchmark);
-#   3. the load test with a million random lines.
+#   3. on Linux, what a big web page costs in a real Chromium;
+#   4. the load test with a million random lines.
 #
 #   scripts/bench.sh [--quick] [BUILD_DIR]        default build dir: build-bench
 #
@@ -29,6 +30,13 @@ echo "== micro-benchmarks" >&2
 min_time=0.5
 ((${#quick[@]})) && min_time=0.05
 "$dir/bench/mh_microbench" --benchmark_min_time="$min_time"
+
+# Linux only, where the desktop backend is built.
+if ninja -C "$dir" -t targets all | grep -q '^mh_atspi_bench:'; then
+  echo "== a big web page in a real Chromium" >&2
+  cmake --build "$dir" --target mh_atspi_bench
+  scripts/desktop-session.sh "$dir/linux/atspi/mh_atspi_bench"
+fi
 
 echo "== load: a million random lines through the binary" >&2
 lines=1000000

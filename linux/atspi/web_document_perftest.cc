@@ -1,0 +1,107 @@
+// What a big web page costs: the document's text read whole (every question
+// after a change pays this), and a question answered from the burst's read.
+// Needs a desktop session and Chromium; run by scripts/bench.sh.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "linux/atspi/atspi_accessibility.h"
+#include "linux/atspi/ax_read_test_support.h"
+#include "linux/atspi/chromium_test_support.h"
+#include "linux/atspi/flat_text.h"
+
+namespace mh::atspi {
+namespace {
+
+constexpr int kParagraphs = 300;  // each with three links: 1,200 objects
+
+std::string bigPage() {
+  std::string html = "<!doctype html><html><head><meta charset=\"utf-8\"></head><body>";
+  for (int i = 0; i < kParagraphs; ++i) {
+    const std::string n = std::to_string(i);
+    html += "<p>Paragraph " + n + " has <a href=\"#a" + n +
+            "\">a first link</a>, then <a href=\"#b" + n + "\">a second</a> and <a href=\"#c" + n +
+            "\">a third</a> to read.</p>";
+  }
+  // The selection sits in the middle of the page.
+  html +=
+      "<script>const p = document.getElementsByTagName('p')[150];"
+      "const r = document.createRange(); r.setStart(p.firstChild, 2);"
+      "r.setEnd(p.lastChild, 5); getSelection().addRange(r);</script></body></html>";
+  return html;
+}
+
+struct Page {
+  AtspiAccessibility ax;
+  std::filesystem::path file;
+  std::unique_ptr<testing::ChildApp> browser;
+  std::optional<platform::AxElement> document;
+  std::string missing;
+
+  Page() {
+    missing = testing::chromiumMissing();
+    if (!missing.empty()) return;
+    if (!ax.isProcessTrusted()) {
+      missing = "the AT-SPI bus does not answer";
+      return;
+    }
+    file = std::filesystem::temp_directory_path() / "mh-big-page.html";
+    std::ofstream(file) << bigPage();
+    browser = testing::startChromium("file://" + file.string());
+    const auto app = ax.createApplication(browser->pid());
+    testing::waitUntil(
+        [&] {
+          auto focused = testing::read<platform::AxElement>(ax, app, "AXFocusedUIElement");
+          if (!focused || testing::read<std::string>(ax, *focused, "AXRole") != "AXWebArea")
+            return false;
+          FlatText::forgetRecent();
+          const auto text = testing::read<std::string>(ax, *focused, "AXSelectedText");
+          if (!text || text->empty()) return false;
+          document = std::move(focused);
+          return true;
+        },
+        std::chrono::seconds(60));
+    if (!document) missing = "Chromium never showed the page";
+  }
+  ~Page() {
+    std::error_code ignored;
+    std::filesystem::remove(file, ignored);
+  }
+};
+
+Page& page() {
+  static Page* shared = new Page;  // Chromium lives for the whole run
+  return *shared;
+}
+
+void BM_WebDocumentWholeRead(benchmark::State& state) {
+  Page& p = page();
+  if (!p.missing.empty()) return state.SkipWithError(p.missing.c_str());
+  for (auto _ : state) {
+    FlatText::forgetRecent();
+    platform::AxValue value;
+    p.ax.copyAttribute(*p.document, "AXNumberOfCharacters", &value);
+    benchmark::DoNotOptimize(value);
+  }
+}
+BENCHMARK(BM_WebDocumentWholeRead)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_WebDocumentSelectionInBurst(benchmark::State& state) {
+  Page& p = page();
+  if (!p.missing.empty()) return state.SkipWithError(p.missing.c_str());
+  platform::AxValue value;
+  p.ax.copyAttribute(*p.document, "AXNumberOfCharacters", &value);  // the burst's read
+  for (auto _ : state) {
+    p.ax.copyAttribute(*p.document, "AXSelectedText", &value);
+    benchmark::DoNotOptimize(value);
+  }
+}
+BENCHMARK(BM_WebDocumentSelectionInBurst)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+}  // namespace
+}  // namespace mh::atspi
