@@ -315,5 +315,42 @@ TEST(WebEditor, WordAndReplaceWordThroughTheHelper) {
   EXPECT_EQ(helper.waitExit(), 0);
 }
 
+// A button holds the focus and has no text: GETPIN finds the selection by
+// climbing to the document and reading it through its text markers.
+TEST(WebButton, GetPinReadsTheDocumentsSelectionThroughMarkers) {
+  if (const std::string missing = testing::chromiumMissing(); !missing.empty())
+    GTEST_SKIP() << missing;
+  AtspiAccessibility ax;
+  if (!ax.isProcessTrusted()) GTEST_SKIP() << "the AT-SPI bus does not answer";
+  const auto browser =
+      testing::startChromium("file://" MH_SOURCE_DIR "/linux/atspi/testdata/web_button.html");
+  const AxElement app = ax.createApplication(browser->pid());
+  const auto button = testing::waitForFocused(ax, app, "AXButton");
+  ASSERT_TRUE(button) << "Chromium never focused the page's button";
+  std::optional<AxElement> document;
+  for (auto at = read<AxElement>(ax, *button, "AXParent"); at && !document;
+       at = read<AxElement>(ax, *at, "AXParent")) {
+    if (read<std::string>(ax, *at, "AXRole") == "AXWebArea") document = *at;
+  }
+  ASSERT_TRUE(document);
+  const std::string selected = "Read this line with";
+  ASSERT_TRUE(testing::waitUntil(
+      [&] { return read<std::string>(ax, *document, "AXSelectedText") == selected; }));
+  const auto bounds = read<Rect>(ax, *document, "AXBoundsForRange", Range{0, 19});
+  ASSERT_TRUE(bounds);
+
+  mh::testing::HelperProcess helper(mh::testing::binaryPath("mac-helper"));
+  helper.sendLine("GETPIN 1");
+  std::vector<std::string> lines;
+  for (int i = 0; i < 3; ++i) lines.push_back(helper.readLine().value_or("<none>"));
+  helper.sendLine("EXIT");
+  EXPECT_EQ(helper.waitExit(), 0);
+  const std::string pid = std::to_string(browser->pid());
+  EXPECT_EQ(lines[2], "OK:1;" + channel::b64encode(selected) + ";" +
+                          std::to_string(static_cast<int>(bounds->minX())) + ";" +
+                          std::to_string(static_cast<int>(bounds->maxY())) + ";1;Chromium;" + pid +
+                          ";1");
+}
+
 }  // namespace
 }  // namespace mh::atspi
