@@ -7,6 +7,7 @@
 #include "linux/atspi/atspi_session.h"
 #include "linux/atspi/atspi_text.h"
 #include "linux/atspi/atspi_tree.h"
+#include "linux/atspi/ax_answer.h"
 #include "linux/atspi/ax_roles.h"
 #include "linux/atspi/flat_text.h"
 #include "linux/atspi/gerror_result.h"
@@ -21,11 +22,6 @@ using platform::AxValue;
 using platform::kAxErrorAttributeUnsupported;
 using platform::kAxErrorNoValue;
 using platform::kAxSuccess;
-
-AxError answer(AxValue* value, AxValue result) {
-  *value = std::move(result);
-  return kAxSuccess;
-}
 
 AxError elementList(AtspiAccessible* parent, AxValue* value) {
   AxError error = kAxSuccess;
@@ -76,8 +72,7 @@ AxError extentsOf(AtspiAccessible* accessible, std::string_view name, AxValue* v
       atspi_component_get_extents(component.get(), ATSPI_COORD_TYPE_SCREEN, call.out()));
   if (call.failed()) return call.code();
   if (!rect) return platform::kAxErrorFailure;
-  const platform::Rect frame{static_cast<double>(rect->x), static_cast<double>(rect->y),
-                             static_cast<double>(rect->width), static_cast<double>(rect->height)};
+  const platform::Rect frame = rectOf(*rect);
   if (name == "AXPosition") return answer(value, platform::Point{frame.x, frame.y});
   if (name == "AXSize") return answer(value, platform::Point{frame.width, frame.height});
   return answer(value, frame);

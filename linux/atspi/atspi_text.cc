@@ -7,6 +7,7 @@
 
 #include "linux/atspi/atspi_text_reader.h"
 #include "linux/atspi/atspi_tree.h"
+#include "linux/atspi/ax_answer.h"
 #include "linux/atspi/embedded_text.h"
 #include "linux/atspi/gerror_result.h"
 
@@ -20,16 +21,6 @@ using platform::kAxErrorAttributeUnsupported;
 using platform::kAxErrorIllegalArgument;
 using platform::kAxSuccess;
 
-AxError answer(AxValue* value, AxValue result) {
-  *value = std::move(result);
-  return kAxSuccess;
-}
-
-platform::Rect toRect(const AtspiRect& r) {
-  return {static_cast<double>(r.x), static_cast<double>(r.y), static_cast<double>(r.width),
-          static_cast<double>(r.height)};
-}
-
 std::optional<platform::Rect> characterExtents(TextReader& text, int64_t offset, AxError* error) {
   CallError call;
   GMallocPtr<AtspiRect> rect(atspi_text_get_character_extents(text.get(), static_cast<gint>(offset),
@@ -38,7 +29,7 @@ std::optional<platform::Rect> characterExtents(TextReader& text, int64_t offset,
     *error = call.failed() ? call.code() : platform::kAxErrorFailure;
     return std::nullopt;
   }
-  return toRect(*rect);
+  return rectOf(*rect);
 }
 
 }  // namespace
@@ -86,7 +77,7 @@ AxError boundsForRange(TextReader& text, const AxValue& parameter, AxValue* valu
       ATSPI_COORD_TYPE_SCREEN, call.out()));
   if (call.failed()) return call.code();
   if (!rect) return platform::kAxErrorFailure;
-  return answer(value, toRect(*rect));
+  return answer(value, rectOf(*rect));
 }
 
 AxError stringForRange(TextReader& text, const AxValue& parameter, AxValue* value) {

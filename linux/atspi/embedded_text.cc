@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "linux/atspi/atspi_text.h"
+#include "linux/atspi/ax_answer.h"
 #include "linux/atspi/gerror_result.h"
 
 namespace mh::atspi {
@@ -14,11 +15,6 @@ using platform::AxValue;
 using platform::kAxErrorAttributeUnsupported;
 using platform::kAxErrorIllegalArgument;
 using platform::kAxSuccess;
-
-AxError answer(AxValue* value, AxValue result) {
-  *value = std::move(result);
-  return kAxSuccess;
-}
 
 // A range of units inside the text, as [start, end).
 std::optional<std::pair<int64_t, int64_t>> spanOf(const FlatText& flat, const AxValue& parameter) {
@@ -41,16 +37,6 @@ std::optional<std::pair<int64_t, int64_t>> selectedSpan(AtspiAccessible* accessi
     return std::nullopt;
   }
   return std::minmax(*start, *end);
-}
-
-bool isAttribute(std::string_view name) {
-  return name == "AXValue" || name == "AXSelectedText" || name == "AXSelectedTextRange" ||
-         name == "AXNumberOfCharacters" || name == "AXInsertionPointLineNumber";
-}
-
-bool isParameterizedAttribute(std::string_view name) {
-  return name == "AXStringForRange" || name == "AXBoundsForRange" || name == "AXLineForIndex" ||
-         name == "AXRangeForLine";
 }
 
 }  // namespace
@@ -77,8 +63,7 @@ AxError boundsOfRange(const FlatText& flat, int64_t start, int64_t end, AxValue*
       continue;
     }
     if (!rect || rect->width <= 0 || rect->height <= 0) continue;
-    const platform::Rect found{static_cast<double>(rect->x), static_cast<double>(rect->y),
-                               static_cast<double>(rect->width), static_cast<double>(rect->height)};
+    const platform::Rect found = rectOf(*rect);
     if (!bounds) {
       bounds = found;
       continue;
@@ -95,7 +80,7 @@ AxError boundsOfRange(const FlatText& flat, int64_t start, int64_t end, AxValue*
 
 std::optional<AxError> copyEmbeddedTextAttribute(AtspiAccessible* accessible, std::string_view name,
                                                  AxValue* value) {
-  if (!isAttribute(name) || !embedsObjects(accessible)) return std::nullopt;
+  if (!embedsObjects(accessible)) return std::nullopt;
   if (name == "AXInsertionPointLineNumber") return kAxErrorAttributeUnsupported;
   AxError error = kAxSuccess;
   const auto flat = FlatText::readRecent(accessible, &error);
@@ -112,7 +97,7 @@ std::optional<AxError> copyEmbeddedTextParameterizedAttribute(AtspiAccessible* a
                                                               std::string_view name,
                                                               const AxValue& parameter,
                                                               AxValue* value) {
-  if (!isParameterizedAttribute(name) || !embedsObjects(accessible)) return std::nullopt;
+  if (!embedsObjects(accessible)) return std::nullopt;
   if (name == "AXLineForIndex" || name == "AXRangeForLine") return kAxErrorAttributeUnsupported;
   AxError error = kAxSuccess;
   const auto flat = FlatText::readRecent(accessible, &error);

@@ -13,8 +13,9 @@
 
 namespace mh::atspi {
 
-// Nothing when the object embeds no others or the name is not one of these;
-// lines answer unsupported (the logic falls back to the range's bounds).
+// For the names the Text interface answers (atspi_text.cc asks these
+// first): nothing when the object embeds no others. Lines answer
+// unsupported (the logic falls back to the range's bounds).
 std::optional<platform::AxError> copyEmbeddedTextAttribute(AtspiAccessible* accessible,
                                                            std::string_view name,
                                                            platform::AxValue* value);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "linux/atspi/atspi_tree.h"
+#include "linux/atspi/ax_answer.h"
 #include "linux/atspi/embedded_text.h"
 #include "linux/atspi/flat_text.h"
 
@@ -22,11 +23,6 @@ class AtspiTextMarker : public platform::TextMarkerData {
   explicit AtspiTextMarker(TextPosition at) : position(std::move(at)) {}
   const TextPosition position;
 };
-
-AxError answer(AxValue* value, AxValue result) {
-  *value = std::move(result);
-  return kAxSuccess;
-}
 
 TextMarker markerAt(TextPosition position) {
   return TextMarker{std::make_shared<const AtspiTextMarker>(std::move(position))};
