@@ -264,7 +264,7 @@ TEST_F(WebDocument, ZGetPinAndRectThroughTheHelper) {
 
 // An editable region with a link and an emoji in it: the word before the
 // caret, found and replaced through the real mac-helper, with the link's text
-// in place and the caret in code points (Chromium reports it in UTF-16 units).
+// in place and the caret counted past the emoji in UTF-16 units.
 TEST(WebEditor, WordAndReplaceWordThroughTheHelper) {
   if (const std::string missing = testing::chromiumMissing(); !missing.empty())
     GTEST_SKIP() << missing;
