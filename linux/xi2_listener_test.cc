@@ -111,7 +111,8 @@ class Xi2ListenerTest : public testing::X11DesktopTest {
 
 TEST_F(Xi2ListenerTest, UserInputIsReportedAndTheHelpersOwnKeysAreTagged) {
   const pid_t owner = spawnOwner();
-  activateAndWait(createWindow({.pid = owner, .wmClass = "Typing"}));
+  const Window window = createWindow({.pid = owner, .wmClass = "Typing"});
+  activateAndWait(window);
 
   Collected seen;
   auto events = std::make_unique<XTestEvents>(XConnection::open());
@@ -186,21 +187,27 @@ TEST_F(Xi2ListenerTest, UserInputIsReportedAndTheHelpersOwnKeysAreTagged) {
   EXPECT_EQ(all[8].second.keyCode, 12);
   EXPECT_EQ(all[8].second.sourceUserData, 0);
 
-  // Clicks, where the pointer is; the wheel presses nothing.
-  x_->with([](Display* d) {
-    XWarpPointer(d, None, DefaultRootWindow(d), 0, 0, 0, 0, 150, 160);
+  // Clicks, where the pointer is; the wheel presses nothing. Inside the
+  // test's window wherever the window manager put it: on the root window a
+  // right click opens the window manager's menu, which holds the keyboard
+  // from every later test.
+  const auto [clickX, clickY] = x_->with([window](Display* d) {
+    int x = 0, y = 0;
+    Window child;
+    XTranslateCoordinates(d, window, DefaultRootWindow(d), 50, 60, &x, &y, &child);
+    XWarpPointer(d, None, DefaultRootWindow(d), 0, 0, 0, 0, x, y);
     for (unsigned button : {1u, 4u, 3u}) {
       XTestFakeButtonEvent(d, button, True, CurrentTime);
       XTestFakeButtonEvent(d, button, False, CurrentTime);
     }
     XSync(d, False);
-    return 0;
+    return std::pair{x, y};
   });
   ASSERT_TRUE(testing::waitUntil([&] { return seen.count(platform::kEventRightMouseDown) == 1; }));
   const auto left = seen.of(platform::kEventLeftMouseDown);
   ASSERT_EQ(left.size(), 1u);
-  EXPECT_EQ(left[0].second.location.x, 150);
-  EXPECT_EQ(left[0].second.location.y, 160);
+  EXPECT_EQ(left[0].second.location.x, clickX);
+  EXPECT_EQ(left[0].second.location.y, clickY);
 
   // Ending the events service ends the listener and removes the device.
   events.reset();
