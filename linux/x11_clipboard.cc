@@ -15,8 +15,6 @@ namespace mh::linux_backend {
 
 namespace {
 
-// Without progress for this long, the other client is taken as gone.
-
 // Reads a whole property; false when it is not there (or too large).
 bool readProperty(Display* d, Window w, Atom property, Atom& type, int& format,
                   std::string& bytes) {

@@ -112,8 +112,11 @@ void ClipboardOwner::run() {
       std::lock_guard lock(mutex_);
       if (stopping_) return;
       if (!display_.usable() || display_.lost()) break;
-      pump();
       dropExpiredTransfers();
+      // XFlush, like most Xlib calls, also reads what has arrived into
+      // Xlib's queue, where poll cannot see it: nothing may come between
+      // pump's last XPending, which found nothing, and the poll.
+      pump();
       if (display_.lost()) break;
       timeoutMs = pollTimeoutMs();
     }
@@ -177,7 +180,6 @@ void ClipboardOwner::pump() {
         break;
     }
   }
-  XFlush(d);
 }
 
 void ClipboardOwner::handleRequest(const XSelectionRequestEvent& request) {
@@ -305,7 +307,6 @@ void ClipboardOwner::dropExpiredTransfers() {
     return true;
   });
   for (Window w : dropped) forgetRequestorIfIdle(w);
-  if (!dropped.empty()) XFlush(display_.get());
 }
 
 void ClipboardOwner::forgetRequestorIfIdle(Window requestor) {

@@ -59,6 +59,7 @@ class ClipboardOwner {
   void drainWakes();  // the wake-up pipe, non-blocking
   void wake();
   // The rest run with mutex_ held.
+  // Handles every event that has come; ends on an XPending that found none.
   void pump();
   void handleRequest(const XSelectionRequestEvent& request);
   bool serve(Window requestor, Atom target, Atom property, bool allowMultiple);
