@@ -41,9 +41,9 @@ const std::unordered_set<std::string>& browserTokens() {
   return *tokens;
 }
 
-CachedAppInfo getAppInfo(platform::Platform& p, platform::Pid pid) {
+CachedAppInfo getAppInfo(platform::Platform& p, State& s, platform::Pid pid) {
   if (pid <= 0) return {};
-  auto& cache = appInfoCache();
+  auto& cache = s.appInfo().entries;
   if (auto hit = cache.find(pid); hit != cache.end()) return hit->second;
   if (cache.size() > kAppInfoCacheLimit) cache.clear();
   const auto app = p.workspace.runningApplication(pid);
@@ -53,25 +53,26 @@ CachedAppInfo getAppInfo(platform::Platform& p, platform::Pid pid) {
   return info;
 }
 
-FrontApp frontApp(platform::Platform& p) {
+FrontApp frontApp(platform::Platform& p, State& s) {
   const auto pid = frontmostPid(p);
   if (!pid) return {};
-  return {getAppInfo(p, *pid).token, *pid};
+  return {getAppInfo(p, s, *pid).token, *pid};
 }
 
-bool isOutlook(platform::Platform& p, platform::Pid pid) { return getAppInfo(p, pid).isOutlook; }
-bool isPowerPoint(platform::Platform& p, platform::Pid pid) {
-  return getAppInfo(p, pid).isPowerPoint;
+bool isOutlook(platform::Platform& p, State& s, platform::Pid pid) {
+  return getAppInfo(p, s, pid).isOutlook;
 }
-bool isWord(platform::Platform& p, platform::Pid pid) { return getAppInfo(p, pid).isWord; }
-bool isOneNote(platform::Platform& p, platform::Pid pid) { return getAppInfo(p, pid).isOneNote; }
-bool isIWork(platform::Platform& p, platform::Pid pid) { return getAppInfo(p, pid).isIWork; }
-
-std::unordered_map<platform::Pid, CachedAppInfo>& appInfoCache() {
-  static auto* cache = new std::unordered_map<platform::Pid, CachedAppInfo>;
-  return *cache;
+bool isPowerPoint(platform::Platform& p, State& s, platform::Pid pid) {
+  return getAppInfo(p, s, pid).isPowerPoint;
 }
-
-void resetAppInfoCache() { appInfoCache().clear(); }
+bool isWord(platform::Platform& p, State& s, platform::Pid pid) {
+  return getAppInfo(p, s, pid).isWord;
+}
+bool isOneNote(platform::Platform& p, State& s, platform::Pid pid) {
+  return getAppInfo(p, s, pid).isOneNote;
+}
+bool isIWork(platform::Platform& p, State& s, platform::Pid pid) {
+  return getAppInfo(p, s, pid).isIWork;
+}
 
 }  // namespace mh::apps

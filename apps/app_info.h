@@ -8,6 +8,7 @@
 #include <unordered_set>
 
 #include "platform/platform.h"
+#include "state/state.h"
 
 namespace mh::apps {
 
@@ -39,17 +40,18 @@ const std::unordered_set<std::string>& browserTokens();
 
 // Main thread only. The empty record for pids below 1 and pids with no
 // running application; only the latter are looked up again next time.
-CachedAppInfo getAppInfo(platform::Platform& p, platform::Pid pid);
+CachedAppInfo getAppInfo(platform::Platform& p, State& s, platform::Pid pid);
 // The empty token and pid 0 when nothing is in front.
-FrontApp frontApp(platform::Platform& p);
-bool isOutlook(platform::Platform& p, platform::Pid pid);
-bool isPowerPoint(platform::Platform& p, platform::Pid pid);
-bool isWord(platform::Platform& p, platform::Pid pid);
-bool isOneNote(platform::Platform& p, platform::Pid pid);
-bool isIWork(platform::Platform& p, platform::Pid pid);
+FrontApp frontApp(platform::Platform& p, State& s);
+bool isOutlook(platform::Platform& p, State& s, platform::Pid pid);
+bool isPowerPoint(platform::Platform& p, State& s, platform::Pid pid);
+bool isWord(platform::Platform& p, State& s, platform::Pid pid);
+bool isOneNote(platform::Platform& p, State& s, platform::Pid pid);
+bool isIWork(platform::Platform& p, State& s, platform::Pid pid);
 
-// Process-wide cache, main thread only.
-std::unordered_map<platform::Pid, CachedAppInfo>& appInfoCache();
-void resetAppInfoCache();
+// One helper's facts by pid. Main thread only.
+struct AppInfoCache {
+  std::unordered_map<platform::Pid, CachedAppInfo> entries;
+};
 
 }  // namespace mh::apps

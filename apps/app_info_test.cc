@@ -100,56 +100,57 @@ class AppInfoCacheTest : public testing::SimTest {
 TEST_F(AppInfoCacheTest, PidsBelowOneGiveTheEmptyRecordWithoutTouchingTheCache) {
   addApp(0, "com.example.zero", "Zero");
   addApp(-1, "com.example.minus", "Minus");
-  EXPECT_EQ(getAppInfo(p(), 0), CachedAppInfo{});
-  EXPECT_EQ(getAppInfo(p(), -1), CachedAppInfo{});
-  EXPECT_TRUE(appInfoCache().empty());
+  EXPECT_EQ(getAppInfo(p(), s(), 0), CachedAppInfo{});
+  EXPECT_EQ(getAppInfo(p(), s(), -1), CachedAppInfo{});
+  EXPECT_TRUE(s().appInfo().entries.empty());
 }
 
 TEST_F(AppInfoCacheTest, APidWithNoApplicationIsNotCachedSoALaterLaunchIsSeen) {
-  EXPECT_EQ(getAppInfo(p(), 300), CachedAppInfo{});
-  EXPECT_TRUE(appInfoCache().empty());
+  EXPECT_EQ(getAppInfo(p(), s(), 300), CachedAppInfo{});
+  EXPECT_TRUE(s().appInfo().entries.empty());
   addApp(300, "com.google.Chrome", "Chrome");
-  EXPECT_EQ(getAppInfo(p(), 300).token, "chrome");
-  EXPECT_EQ(appInfoCache().size(), 1u);
+  EXPECT_EQ(getAppInfo(p(), s(), 300).token, "chrome");
+  EXPECT_EQ(s().appInfo().entries.size(), 1u);
 }
 
 TEST_F(AppInfoCacheTest, ACachedRecordIsKeptWhenThePidIsReused) {
   addApp(300, "com.microsoft.Word", "Microsoft Word");
-  EXPECT_TRUE(isWord(p(), 300));
+  EXPECT_TRUE(isWord(p(), s(), 300));
   addApp(300, "com.microsoft.onenote.mac", "OneNote");
-  EXPECT_TRUE(isWord(p(), 300));
-  EXPECT_FALSE(isOneNote(p(), 300));
+  EXPECT_TRUE(isWord(p(), s(), 300));
+  EXPECT_FALSE(isOneNote(p(), s(), 300));
 }
 
 TEST_F(AppInfoCacheTest, IsEmptiedWhenANewPidArrivesPast128Entries) {
   for (platform::Pid pid = 1000; pid < 1130; ++pid) addApp(pid, "com.example.app", "App");
-  for (platform::Pid pid = 1000; pid < 1129; ++pid) getAppInfo(p(), pid);
-  EXPECT_EQ(appInfoCache().size(), 129u);
-  getAppInfo(p(), 1000);  // already cached: no emptying
-  EXPECT_EQ(appInfoCache().size(), 129u);
-  getAppInfo(p(), 5);  // no application: empties, stores nothing
-  EXPECT_EQ(appInfoCache().size(), 0u);
-  for (platform::Pid pid = 1000; pid < 1129; ++pid) getAppInfo(p(), pid);
-  getAppInfo(p(), 1129);
-  EXPECT_EQ(appInfoCache().size(), 1u);
-  EXPECT_TRUE(appInfoCache().contains(1129));
+  for (platform::Pid pid = 1000; pid < 1129; ++pid) getAppInfo(p(), s(), pid);
+  EXPECT_EQ(s().appInfo().entries.size(), 129u);
+  getAppInfo(p(), s(), 1000);  // already cached: no emptying
+  EXPECT_EQ(s().appInfo().entries.size(), 129u);
+  getAppInfo(p(), s(), 5);  // no application: empties, stores nothing
+  EXPECT_EQ(s().appInfo().entries.size(), 0u);
+  for (platform::Pid pid = 1000; pid < 1129; ++pid) getAppInfo(p(), s(), pid);
+  getAppInfo(p(), s(), 1129);
+  EXPECT_EQ(s().appInfo().entries.size(), 1u);
+  EXPECT_TRUE(s().appInfo().entries.contains(1129));
 }
 
 TEST_F(AppInfoCacheTest, ClassLookupsReadTheRecord) {
   addApp(1, "com.microsoft.Outlook", "Outlook");
   addApp(2, "com.microsoft.Powerpoint", "PowerPoint");
   addApp(3, "com.apple.iWork.Numbers", "Numbers");
-  EXPECT_TRUE(isOutlook(p(), 1));
-  EXPECT_TRUE(isPowerPoint(p(), 2));
-  EXPECT_TRUE(isIWork(p(), 3));
-  EXPECT_FALSE(isOutlook(p(), 2) || isPowerPoint(p(), 3) || isIWork(p(), 1) || isWord(p(), 4));
+  EXPECT_TRUE(isOutlook(p(), s(), 1));
+  EXPECT_TRUE(isPowerPoint(p(), s(), 2));
+  EXPECT_TRUE(isIWork(p(), s(), 3));
+  EXPECT_FALSE(isOutlook(p(), s(), 2) || isPowerPoint(p(), s(), 3) || isIWork(p(), s(), 1) ||
+               isWord(p(), s(), 4));
 }
 
 TEST_F(AppInfoCacheTest, FrontAppPairsTheFrontPidWithItsToken) {
-  EXPECT_EQ(frontApp(p()), FrontApp{});
+  EXPECT_EQ(frontApp(p(), s()), FrontApp{});
   addApp(300, "com.brave.Browser", "Brave");
   model().apps.activePid = 300;
-  EXPECT_EQ(frontApp(p()), (FrontApp{"brave", 300}));
+  EXPECT_EQ(frontApp(p(), s()), (FrontApp{"brave", 300}));
 }
 
 }  // namespace

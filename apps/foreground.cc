@@ -66,13 +66,13 @@ std::string frontWindowBounds(platform::Platform& p, platform::Pid pid) {
   return {};
 }
 
-void handleFg(platform::Platform& p, const std::string& id) {
+void handleFg(platform::Platform& p, State& s, const std::string& id) {
   const platform::Pid pid = frontmostPid(p).value_or(0);
-  const std::string token = pid > 0 ? getAppInfo(p, pid).token : std::string();
-  channel::respond("OK", id, {std::to_string(pid), token, frontWindowBounds(p, pid)});
+  const std::string token = pid > 0 ? getAppInfo(p, s, pid).token : std::string();
+  s.output().respond("OK", id, {std::to_string(pid), token, frontWindowBounds(p, pid)});
 }
 
-void handleFgExternal(platform::Platform& p, const std::string& id,
+void handleFgExternal(platform::Platform& p, State& s, const std::string& id,
                       const std::string& excludedPidText) {
   const platform::Pid excluded = channel::parsePidToken(excludedPidText).value_or(0);
   const platform::Pid own = p.workspace.ownPid();
@@ -80,13 +80,13 @@ void handleFgExternal(platform::Platform& p, const std::string& id,
     for (const auto& window : *windows) {
       if (!qualifiesForExternal(window, excluded, own)) continue;
       const platform::Pid owner = *ownerPid(window);
-      const CachedAppInfo info = getAppInfo(p, owner);
+      const CachedAppInfo info = getAppInfo(p, s, owner);
       if (isExcludedBundle(info.bundleId)) continue;
-      channel::respond("F", id, {std::to_string(owner), info.token});
+      s.output().respond("F", id, {std::to_string(owner), info.token});
       return;
     }
   }
-  channel::respond("F", id, {"0", ""});
+  s.output().respond("F", id, {"0", ""});
 }
 
 }  // namespace mh::apps

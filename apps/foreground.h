@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/platform.h"
+#include "state/state.h"
 
 namespace mh::apps {
 
@@ -15,8 +16,8 @@ inline constexpr double kExternalMinWidth = 80;
 inline constexpr double kExternalMinHeight = 60;
 inline constexpr const char* kHostBundleId = "com.quorvel.desktop";
 
-void handleFg(platform::Platform& p, const std::string& id);
-void handleFgExternal(platform::Platform& p, const std::string& id,
+void handleFg(platform::Platform& p, State& s, const std::string& id);
+void handleFgExternal(platform::Platform& p, State& s, const std::string& id,
                       const std::string& excludedPidText);
 // "x,y,w,h" of the pid's frontmost window larger than 50 x 50, or empty. A
 // window whose numbers cannot all be written as 64-bit integers (not finite,

@@ -73,13 +73,13 @@ TEST_F(ForegroundTest, FrontWindowBoundsTakesThePidsFirstWindowLargerThan50By50)
 }
 
 TEST_F(ForegroundTest, FgAnswersPidTokenAndBounds) {
-  handleFg(p(), "1");
+  handleFg(p(), s(), "1");
   model().apps.activePid = kEditor;
-  handleFg(p(), "2");
+  handleFg(p(), s(), "2");
   model().apps.windows = {windowEntry(kEditor, {-10.5, 10.5, 640.5, 480})};
-  handleFg(p(), "3");
+  handleFg(p(), s(), "3");
   model().apps.activePid = kMail;
-  handleFg(p(), "4");
+  handleFg(p(), s(), "4");
   EXPECT_EQ(responses(),
             (std::vector<std::string>{"OK:1;0;;", "OK:2;100;Editor;",
                                       "OK:3;100;Editor;-11,11,641,480", "OK:4;300;outlook;"}));
@@ -100,7 +100,7 @@ TEST_F(ForegroundTest, FgExternalReportsTheTopmostSizeableWindowOfAnotherApplica
   for (const auto& [name, windows] : passedOver) {
     model().apps.windows = windows;
     model().apps.windows.push_back(windowEntry(kEditor, {0, 0, 80, 60}));
-    handleFgExternal(p(), "7", "0");
+    handleFgExternal(p(), s(), "7", "0");
     EXPECT_EQ(lastResponse(), "F:7;100;Editor") << name;
   }
 }
@@ -115,10 +115,10 @@ TEST_F(ForegroundTest, FgExternalPassesOverSystemSurfacesByBundlePrefixIgnoringC
       {"com.apple.do", false},
   };
   for (const auto& [bundleId, skipped] : bundles) {
-    resetAppInfoCache();
+    s().appInfo().entries.clear();
     addApp(500, bundleId, "Surface");
     model().apps.windows = {windowEntry(500, kBig), windowEntry(kEditor, kBig)};
-    handleFgExternal(p(), "1", "");
+    handleFgExternal(p(), s(), "1", "");
     EXPECT_EQ(lastResponse(), skipped ? "F:1;100;Editor" : "F:1;500;Surface") << bundleId;
   }
 }
@@ -134,28 +134,28 @@ TEST_F(ForegroundTest, FgExternalExcludesTheNamedPidOnly) {
       {"4294967596", "F:1;300;outlook"},  // 2^32 + 300 is not a 32-bit pid
   };
   for (const auto& [excluded, expected] : cases) {
-    handleFgExternal(p(), "1", excluded);
+    handleFgExternal(p(), s(), "1", excluded);
     EXPECT_EQ(lastResponse(), expected) << excluded;
   }
 }
 
 TEST_F(ForegroundTest, FgExternalAnswersZeroWhenNothingQualifies) {
   model().apps.windows = {windowEntry(host(), kBig), windowEntry(kEditor, {0, 0, 10, 10})};
-  handleFgExternal(p(), "1", "0");
+  handleFgExternal(p(), s(), "1", "0");
   model().apps.windows.push_back(sim::nonDictionaryEntry());
   model().apps.windows.push_back(windowEntry(kEditor, kBig));
-  handleFgExternal(p(), "2", "0");
+  handleFgExternal(p(), s(), "2", "0");
   model().apps.windowListAvailable = false;
-  handleFgExternal(p(), "3", "0");
+  handleFgExternal(p(), s(), "3", "0");
   EXPECT_EQ(responses(), (std::vector<std::string>{"F:1;0;", "F:2;0;", "F:3;0;"}));
 }
 
 TEST_F(ForegroundTest, FgExternalLooksUpOnlyWindowsThatPassTheCheapTests) {
   model().apps.windows = {windowEntry(kMail, {0, 0, 10, 10}), windowEntry(kDock, kBig, 20),
                           windowEntry(kEditor, kBig)};
-  handleFgExternal(p(), "1", "0");
+  handleFgExternal(p(), s(), "1", "0");
   EXPECT_EQ(lastResponse(), "F:1;100;Editor");
-  EXPECT_EQ(appInfoCache().size(), 1u);
+  EXPECT_EQ(s().appInfo().entries.size(), 1u);
 }
 
 }  // namespace

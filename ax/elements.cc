@@ -40,12 +40,12 @@ AxElement makeAppElement(platform::Platform& p, platform::Pid pid, float timeout
   return app;
 }
 
-AxElement appElement(platform::Platform& p, platform::Pid pid) {
+AxElement appElement(platform::Platform& p, State& s, platform::Pid pid) {
   AxElement app = makeAppElement(p, pid);
-  AxPidSets& sets = axPidSets();
+  AxPidSets& sets = s.axPids();
   // One decision per pid, recorded first so it is never revisited.
   if (!sets.manualAxEnabled.insert(pid).second) return app;
-  if (apps::getAppInfo(p, pid).isBrowser) return app;
+  if (apps::getAppInfo(p, s, pid).isBrowser) return app;
   if (p.ax.setAttribute(app, "AXManualAccessibility", true) == kAxSuccess)
     sets.chromiumPids.insert(pid);
   return app;
@@ -65,12 +65,12 @@ void wakeAXTree(platform::Platform& p, const AxElement& app) {
   }
 }
 
-AxElement focusedElement(platform::Platform& p, platform::Pid pid) {
-  const AxElement app = appElement(p, pid);
+AxElement focusedElement(platform::Platform& p, State& s, platform::Pid pid) {
+  const AxElement app = appElement(p, s, pid);
   AxValue focused;
   if (p.ax.copyAttribute(app, "AXFocusedUIElement", &focused) != kAxSuccess) {
     // Waking and its retries happen once per pid for the life of the process.
-    if (!axPidSets().axWokenPids.insert(pid).second) return {};
+    if (!s.axPids().axWokenPids.insert(pid).second) return {};
     wakeAXTree(p, app);
     bool found = false;
     for (int attempt = 0; attempt < kFocusRetries && !found; ++attempt) {
@@ -82,27 +82,27 @@ AxElement focusedElement(platform::Platform& p, platform::Pid pid) {
   return asAXUIElement(focused);
 }
 
-AxElement focusedElement(platform::Platform& p) {
+AxElement focusedElement(platform::Platform& p, State& s) {
   const auto pid = apps::frontmostPid(p);
   if (!pid) return {};
-  return focusedElement(p, *pid);
+  return focusedElement(p, s, *pid);
 }
 
-bool enableEnhancedAX(platform::Platform& p, platform::Pid pid) {
-  if (pid <= 0 || axPidSets().enhancedAxEnabled.count(pid)) return false;
+bool enableEnhancedAX(platform::Platform& p, State& s, platform::Pid pid) {
+  if (pid <= 0 || s.axPids().enhancedAxEnabled.count(pid)) return false;
   // Browsers are not recorded, so the check repeats on the next call.
-  if (apps::getAppInfo(p, pid).isBrowser) return false;
-  axPidSets().enhancedAxEnabled.insert(pid);
+  if (apps::getAppInfo(p, s, pid).isBrowser) return false;
+  s.axPids().enhancedAxEnabled.insert(pid);
   p.ax.setAttribute(makeAppElement(p, pid), "AXEnhancedUserInterface", true);
   return true;
 }
 
-std::optional<SelectionElement> selectionElement(platform::Platform& p, platform::Pid pid,
+std::optional<SelectionElement> selectionElement(platform::Platform& p, State& s, platform::Pid pid,
                                                  int pollMs) {
   const int attempts = pollMs < kSelectionPollStepMs ? 1 : pollMs / kSelectionPollStepMs;
   for (int attempt = 0; attempt < attempts; ++attempt) {
     if (attempt > 0) p.clock.sleepMicros(kSelectionPollMicros);
-    if (AxElement focused = focusedElement(p, pid)) {
+    if (AxElement focused = focusedElement(p, s, pid)) {
       StringAttr text = copyStringAttr(p, focused, "AXSelectedText");
       if (text.error == kAxSuccess && text.value && !text.value->empty())
         return SelectionElement{std::move(*text.value), std::move(focused)};
@@ -110,12 +110,5 @@ std::optional<SelectionElement> selectionElement(platform::Platform& p, platform
   }
   return std::nullopt;
 }
-
-AxPidSets& axPidSets() {
-  static AxPidSets sets;
-  return sets;
-}
-
-void resetAxPidSets() { axPidSets() = {}; }
 
 }  // namespace mh::ax

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "state/state.h"
 
 namespace mh::ax {
 
@@ -16,12 +17,12 @@ inline constexpr float kAppTimeoutSeconds = 0.45f;
 platform::AxElement asAXUIElement(const platform::AxValue& value);
 platform::AxElement makeAppElement(platform::Platform& p, platform::Pid pid,
                                    float timeout = kAppTimeoutSeconds);
-platform::AxElement appElement(platform::Platform& p, platform::Pid pid);
+platform::AxElement appElement(platform::Platform& p, State& s, platform::Pid pid);
 void wakeAXTree(platform::Platform& p, const platform::AxElement& app);
 // Empty handle when there is none.
-platform::AxElement focusedElement(platform::Platform& p, platform::Pid pid);
-platform::AxElement focusedElement(platform::Platform& p);
-bool enableEnhancedAX(platform::Platform& p, platform::Pid pid);
+platform::AxElement focusedElement(platform::Platform& p, State& s, platform::Pid pid);
+platform::AxElement focusedElement(platform::Platform& p, State& s);
+bool enableEnhancedAX(platform::Platform& p, State& s, platform::Pid pid);
 
 // Breadth-first walks: appends the value's elements when it is an element
 // list, up to `limit` queued in all (positions past the walk's bound are never
@@ -33,17 +34,16 @@ struct SelectionElement {
   std::string text;
   platform::AxElement element;
 };
-std::optional<SelectionElement> selectionElement(platform::Platform& p, platform::Pid pid,
+std::optional<SelectionElement> selectionElement(platform::Platform& p, State& s, platform::Pid pid,
                                                  int pollMs);
 
-// Once-per-process coaxing steps; they only grow. Main thread only.
+// Coaxing steps taken once per pid for the life of the helper; they only grow.
+// Main thread only.
 struct AxPidSets {
   std::unordered_set<platform::Pid> manualAxEnabled;
   std::unordered_set<platform::Pid> chromiumPids;
   std::unordered_set<platform::Pid> axWokenPids;
   std::unordered_set<platform::Pid> enhancedAxEnabled;
 };
-AxPidSets& axPidSets();
-void resetAxPidSets();
 
 }  // namespace mh::ax

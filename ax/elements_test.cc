@@ -34,12 +34,12 @@ class ElementsTest : public testing::SimTest {
 TEST_F(ElementsTest, BrowsersNeverReceiveEitherSwitch) {
   const auto app = ax.app(kPid).chromiumLike();
   model().apps.apps.at(kPid).bundleId = "com.google.Chrome";
-  appElement(p(), kPid);
-  EXPECT_FALSE(enableEnhancedAX(p(), kPid));
-  EXPECT_FALSE(enableEnhancedAX(p(), kPid));
-  EXPECT_TRUE(axPidSets().manualAxEnabled.count(kPid));
-  EXPECT_FALSE(axPidSets().chromiumPids.count(kPid));
-  EXPECT_FALSE(axPidSets().enhancedAxEnabled.count(kPid));
+  appElement(p(), s(), kPid);
+  EXPECT_FALSE(enableEnhancedAX(p(), s(), kPid));
+  EXPECT_FALSE(enableEnhancedAX(p(), s(), kPid));
+  EXPECT_TRUE(s().axPids().manualAxEnabled.count(kPid));
+  EXPECT_FALSE(s().axPids().chromiumPids.count(kPid));
+  EXPECT_FALSE(s().axPids().enhancedAxEnabled.count(kPid));
   EXPECT_FALSE(app.state().manualAccessibility);
   EXPECT_FALSE(app.state().enhancedUserInterface);
 }
@@ -48,11 +48,11 @@ TEST_F(ElementsTest, ManualAccessibilityIsDecidedOncePerPid) {
   const auto electron = ax.app(kPid).chromiumLike();
   const auto plain = ax.app(502);
   for (int i = 0; i < 2; ++i) {
-    appElement(p(), kPid);
-    appElement(p(), 502);
+    appElement(p(), s(), kPid);
+    appElement(p(), s(), 502);
   }
-  EXPECT_TRUE(axPidSets().chromiumPids.count(kPid));
-  EXPECT_FALSE(axPidSets().chromiumPids.count(502));  // refused, never retried
+  EXPECT_TRUE(s().axPids().chromiumPids.count(kPid));
+  EXPECT_FALSE(s().axPids().chromiumPids.count(502));  // refused, never retried
   EXPECT_EQ(reads(electron.node(), "AXManualAccessibility"), 1);
   EXPECT_EQ(reads(plain.node(), "AXManualAccessibility"), 1);
 }
@@ -61,7 +61,7 @@ TEST_F(ElementsTest, FirstFocusFailureWakesTheTreeAndRetries) {
   const auto app = ax.app(kPid).lazyTree(0.12);
   app.window().textField("found").focus();
   const double start = now();
-  EXPECT_EQ(text(focusedElement(p(), kPid)), "found");
+  EXPECT_EQ(text(focusedElement(p(), s(), kPid)), "found");
   EXPECT_NEAR(now() - start, 0.15, 1e-9);  // the third 50 ms retry sees the built tree
   EXPECT_EQ(reads(app.node(), "AXWindows"), 1);
 }
@@ -70,10 +70,10 @@ TEST_F(ElementsTest, WakingHappensOncePerPidThenFailuresAreImmediate) {
   const auto app = ax.app(kPid).lazyTree(10);
   app.window().textField("x").focus();
   const double start = now();
-  EXPECT_FALSE(focusedElement(p(), kPid));
+  EXPECT_FALSE(focusedElement(p(), s(), kPid));
   EXPECT_NEAR(now() - start, 0.25, 1e-9);  // five retries of 50 ms
   EXPECT_EQ(reads(app.node(), "AXFocusedUIElement"), 6);
-  EXPECT_FALSE(focusedElement(p(), kPid));
+  EXPECT_FALSE(focusedElement(p(), s(), kPid));
   EXPECT_NEAR(now() - start, 0.25, 1e-9);
   EXPECT_EQ(reads(app.node(), "AXFocusedUIElement"), 7);
   EXPECT_EQ(reads(app.node(), "AXWindows"), 1);
@@ -83,10 +83,10 @@ TEST_F(ElementsTest, ASlowApplicationCostsTheAppTimeoutPerCallAndIsWokenOnlyOnce
   ax.app(kPid).slow().window().textField("x").focus();
   double start = now();
   // Manual switch, focus, window list: 0.45 s each; five retries of 50 + 450 ms.
-  EXPECT_FALSE(focusedElement(p(), kPid));
+  EXPECT_FALSE(focusedElement(p(), s(), kPid));
   EXPECT_NEAR(now() - start, 3 * 0.45 + 5 * 0.5, 1e-6);
   start = now();
-  EXPECT_FALSE(focusedElement(p(), kPid));
+  EXPECT_FALSE(focusedElement(p(), s(), kPid));
   EXPECT_NEAR(now() - start, 0.45, 1e-6);
 }
 
@@ -95,9 +95,9 @@ TEST_F(ElementsTest, NullOrMistypedFocusGivesNothingWithoutWaking) {
   app.window().textField("x");
   for (platform::AxValue answer : {platform::AxValue{}, platform::AxValue{std::string("x")}}) {
     app.node().attribute("AXFocusedUIElement", answer);
-    EXPECT_FALSE(focusedElement(p(), kPid));
+    EXPECT_FALSE(focusedElement(p(), s(), kPid));
   }
-  EXPECT_TRUE(axPidSets().axWokenPids.empty());
+  EXPECT_TRUE(s().axPids().axWokenPids.empty());
   EXPECT_EQ(reads(app.node(), "AXWindows"), 0);
 }
 
@@ -115,19 +115,19 @@ TEST_F(ElementsTest, WakingReadsChildrenOfAtMost300Elements) {
 }
 
 TEST_F(ElementsTest, FocusedElementOfTheFrontmostApplication) {
-  EXPECT_FALSE(focusedElement(p()));
+  EXPECT_FALSE(focusedElement(p(), s()));
   ax.app(kPid).window().textField("front").focus();
   model().apps.activePid = kPid;
-  EXPECT_EQ(text(focusedElement(p())), "front");
+  EXPECT_EQ(text(focusedElement(p(), s())), "front");
 }
 
 TEST_F(ElementsTest, EnhancedInterfaceIsSwitchedOnOncePerPid) {
   const auto app = ax.app(kPid);
-  EXPECT_FALSE(enableEnhancedAX(p(), 0));
-  EXPECT_FALSE(enableEnhancedAX(p(), -1));
-  EXPECT_TRUE(enableEnhancedAX(p(), kPid));
+  EXPECT_FALSE(enableEnhancedAX(p(), s(), 0));
+  EXPECT_FALSE(enableEnhancedAX(p(), s(), -1));
+  EXPECT_TRUE(enableEnhancedAX(p(), s(), kPid));
   EXPECT_TRUE(app.state().enhancedUserInterface);
-  EXPECT_FALSE(enableEnhancedAX(p(), kPid));
+  EXPECT_FALSE(enableEnhancedAX(p(), s(), kPid));
 }
 
 TEST_F(ElementsTest, SelectionPollMakesOneAttemptPer40Ms) {
@@ -138,7 +138,7 @@ TEST_F(ElementsTest, SelectionPollMakesOneAttemptPer40Ms) {
   for (const auto& c : cases) {
     const AxNode field = ax.app(++pid).window().textField("nothing selected").focus();
     const double start = now();
-    EXPECT_FALSE(selectionElement(p(), pid, c.pollMs));
+    EXPECT_FALSE(selectionElement(p(), s(), pid, c.pollMs));
     EXPECT_EQ(reads(field, "AXSelectedText"), c.attempts) << c.pollMs;
     EXPECT_NEAR(now() - start, 0.04 * (c.attempts - 1), 1e-9) << c.pollMs;
   }
@@ -147,7 +147,7 @@ TEST_F(ElementsTest, SelectionPollMakesOneAttemptPer40Ms) {
 TEST_F(ElementsTest, SelectionAppearingDuringThePollIsFound) {
   const AxNode field = ax.app(kPid).window().textField("a   b").focus();
   desktop().scheduleAfter(0.1, [&](sim::Desktop&) { field.element().selection = {1, 3}; });
-  const auto found = selectionElement(p(), kPid, 500);
+  const auto found = selectionElement(p(), s(), kPid, 500);
   ASSERT_TRUE(found);
   EXPECT_EQ(found->text, "   ");  // spaces alone still count
   EXPECT_EQ(text(found->element), "a   b");

@@ -8,6 +8,7 @@
 
 namespace mh::ax {
 
+// Main thread only.
 struct PinnedSelection {
   platform::AxElement pinnedElement;
   std::optional<platform::Range> pinnedRange;
@@ -15,12 +16,11 @@ struct PinnedSelection {
   platform::Pid pinnedPid = 0;
   std::optional<int64_t> pinnedWordStart;
   std::optional<platform::Range> selectedWordRange;
-};
 
-// Main thread only.
-PinnedSelection& pinned();
-void pinSelection(const platform::AxElement& element, platform::Range range,
-                  const std::string& text, platform::Pid pid);
-void clearPinnedSelection();
+  // Pins the element's range and text; the word fields stay as they are.
+  void set(const platform::AxElement& element, platform::Range range, const std::string& text,
+           platform::Pid pid);
+  void clear() { *this = {}; }
+};
 
 }  // namespace mh::ax

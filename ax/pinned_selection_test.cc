@@ -29,12 +29,12 @@ class PinnedSelectionTest : public testing::SimTest {
 
 TEST_F(PinnedSelectionTest, ClearingResetsAllSixAndReleasesTheElement) {
   const int64_t before = sim::SimElementRef::liveCount();
-  pinSelection(fields()[0], Range{1, 2}, "ne", 501);
-  pinned().pinnedWordStart = 4;
-  pinned().selectedWordRange = Range{4, 1};
+  s().pin().set(fields()[0], Range{1, 2}, "ne", 501);
+  s().pin().pinnedWordStart = 4;
+  s().pin().selectedWordRange = Range{4, 1};
   EXPECT_EQ(sim::SimElementRef::liveCount(), before + 1);
-  clearPinnedSelection();
-  const PinnedSelection& pin = pinned();
+  s().pin().clear();
+  const PinnedSelection& pin = s().pin();
   EXPECT_FALSE(pin.pinnedElement);
   EXPECT_FALSE(pin.pinnedRange);
   EXPECT_EQ(pin.pinnedText, "");
@@ -46,17 +46,17 @@ TEST_F(PinnedSelectionTest, ClearingResetsAllSixAndReleasesTheElement) {
 
 TEST_F(PinnedSelectionTest, ASecondPinReplacesTheFirstAndLeavesWordFieldsAlone) {
   const int64_t before = sim::SimElementRef::liveCount();
-  pinned().selectedWordRange = Range{9, 9};
-  pinSelection(fields()[0], Range{0, 3}, "one", 501);
-  pinSelection(fields()[1], Range{1, 1}, "w", 502);
+  s().pin().selectedWordRange = Range{9, 9};
+  s().pin().set(fields()[0], Range{0, 3}, "one", 501);
+  s().pin().set(fields()[1], Range{1, 1}, "w", 502);
   EXPECT_EQ(sim::SimElementRef::liveCount(), before + 1);  // the first is released
   platform::AxValue value;
-  p().ax.copyAttribute(pinned().pinnedElement, "AXValue", &value);
+  p().ax.copyAttribute(s().pin().pinnedElement, "AXValue", &value);
   EXPECT_EQ(std::get<std::string>(value), "two");
-  EXPECT_EQ(pinned().pinnedRange, (Range{1, 1}));
-  EXPECT_EQ(pinned().pinnedText, "w");
-  EXPECT_EQ(pinned().pinnedPid, 502);
-  EXPECT_EQ(pinned().selectedWordRange, (Range{9, 9}));
+  EXPECT_EQ(s().pin().pinnedRange, (Range{1, 1}));
+  EXPECT_EQ(s().pin().pinnedText, "w");
+  EXPECT_EQ(s().pin().pinnedPid, 502);
+  EXPECT_EQ(s().pin().selectedWordRange, (Range{9, 9}));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "sim/ax_builder.h"
 #include "sim/desktop.h"
+#include "state/state.h"
 #include "webarea/web_area_selection.h"
 
 namespace mh {
@@ -36,8 +37,10 @@ BENCHMARK(BM_ChromiumWalk4000)->Unit(benchmark::kMicrosecond);
 void BM_WindowSearch300(benchmark::State& state) {
   sim::Desktop desktop;
   buildWideTree(desktop, 20, 20);  // containers all the way: every position is read
+  mh::State helperState;
   for (auto _ : state)
-    benchmark::DoNotOptimize(webarea::webAreaSelection(desktop.platform(), kPid, true));
+    benchmark::DoNotOptimize(
+        webarea::webAreaSelection(desktop.platform(), helperState, kPid, true));
 }
 BENCHMARK(BM_WindowSearch300)->Unit(benchmark::kMicrosecond);
 

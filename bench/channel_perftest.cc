@@ -2,10 +2,9 @@
 // the drain and dispatch, and building an answer line.
 #include <benchmark/benchmark.h>
 
-#include "channel/command_queue.h"
-#include "channel/dispatch.h"
 #include "channel/line_protocol.h"
 #include "channel/output.h"
+#include "helper/helper.h"
 #include "sim/desktop.h"
 
 namespace mh {
@@ -25,27 +24,23 @@ BENCHMARK(BM_TokenizeAndVerb);
 // default desktop; an unknown verb shows the channel alone.
 void BM_IntakeAndDispatch(benchmark::State& state, const char* line) {
   sim::Desktop desktop;
-  platform::Platform& p = desktop.platform();
-  channel::setOutputSinkForTesting([](std::string_view) {});
-  channel::resetChannelState(
-      &desktop.mainRunLoop(),
-      [&](const channel::QueuedCommand& c) { channel::dispatchCommand(p, c); }, [](int) {});
+  helper::Helper helper(desktop.platform(), [](int) {});
+  helper.state().output().setSinkForTesting([](std::string_view) {});
   for (auto _ : state) {
-    channel::intakeLine(line);
+    helper.queue().intakeLine(line);
     desktop.mainRunLoop().runPending();
   }
-  channel::resetOutputSink();
 }
 BENCHMARK_CAPTURE(BM_IntakeAndDispatch, unknown_verb, "NOSUCH 42");
 BENCHMARK_CAPTURE(BM_IntakeAndDispatch, fg, "FG 42");
 BENCHMARK_CAPTURE(BM_IntakeAndDispatch, peek, "PEEK 42");
 
 void BM_Respond(benchmark::State& state) {
-  channel::setOutputSinkForTesting([](std::string_view line) { benchmark::DoNotOptimize(line); });
+  channel::Output output;
+  output.setSinkForTesting([](std::string_view line) { benchmark::DoNotOptimize(line); });
   const std::string text = "aGVsbG8gd29ybGQ=";
   for (auto _ : state)
-    channel::respond("OK", "42", {text, "100", "200", "1", "TextEdit", "501", "1"});
-  channel::resetOutputSink();
+    output.respond("OK", "42", {text, "100", "200", "1", "TextEdit", "501", "1"});
 }
 BENCHMARK(BM_Respond);
 

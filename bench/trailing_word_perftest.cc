@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "commands/trailing_word.h"
+#include "text/trailing_word.h"
 
 namespace mh {
 namespace {
@@ -15,7 +15,7 @@ void BM_TrailingWord(benchmark::State& state) {
   text += "jump\xF0\x9F\x91\x8D";
   const bool allowSpace = state.range(1) != 0;
   if (allowSpace) text += " ";
-  for (auto _ : state) benchmark::DoNotOptimize(commands::extractTrailingWord(text, allowSpace));
+  for (auto _ : state) benchmark::DoNotOptimize(text::extractTrailingWord(text, allowSpace));
 }
 BENCHMARK(BM_TrailingWord)->Args({32, 0})->Args({32, 1})->Args({4000, 0});
 

@@ -5,12 +5,14 @@
 #include "input/synthetic_keys.h"
 #include "sim/ax_builder.h"
 #include "sim/desktop.h"
+#include "state/state.h"
 
 namespace mh {
 namespace {
 
 void BM_TypeUnicode1000(benchmark::State& state) {
   sim::Desktop desktop;
+  mh::State helperState;
   sim::AxBuilder ax(desktop);
   const sim::AxNode field = ax.app(701).window("Editor").textArea("").focus();
   {
@@ -21,12 +23,11 @@ void BM_TypeUnicode1000(benchmark::State& state) {
   while (text.size() < 1000) text += "typed text ";
   text.resize(1000);
   for (auto _ : state) {
-    input::typeUnicode(desktop.platform(), text);
+    input::typeUnicode(desktop.platform(), helperState, text);
     state.PauseTiming();
     field.text("");  // so the text stays short
     state.ResumeTiming();
   }
-  input::resetSyntheticEventSource();
 }
 BENCHMARK(BM_TypeUnicode1000)->Unit(benchmark::kMicrosecond);
 

@@ -5,7 +5,6 @@
 #include <cstdlib>
 
 #include "channel/line_protocol.h"
-#include "channel/output.h"
 #include "text/unicode.h"
 
 namespace mh::channel {
@@ -20,45 +19,52 @@ size_t commandBytes(const QueuedCommand& command) {
   return bytes;
 }
 
-void enqueue(ChannelState& s, QueuedCommand command) {
-  s.queuedBytes += commandBytes(command);
-  if (command.isPoll) ++s.queuedPolls;
-  s.commandQueue.push_back(std::move(command));
+}  // namespace
+
+CommandQueue::CommandQueue(Output& output, platform::RunLoop& mainRunLoop, Dispatch dispatch,
+                           Exit exit)
+    : output_(output),
+      mainRunLoop_(mainRunLoop),
+      dispatch_(std::move(dispatch)),
+      exit_(std::move(exit)) {}
+
+void CommandQueue::enqueue(QueuedCommand command) {
+  queuedBytes_ += commandBytes(command);
+  if (command.isPoll) ++queuedPolls_;
+  queue_.push_back(std::move(command));
 }
 
-QueuedCommand dequeueFront(ChannelState& s) {
-  QueuedCommand command = std::move(s.commandQueue.front());
-  s.commandQueue.pop_front();
-  s.queuedBytes -= commandBytes(command);
-  if (command.isPoll) --s.queuedPolls;
+QueuedCommand CommandQueue::dequeueFront() {
+  QueuedCommand command = std::move(queue_.front());
+  queue_.pop_front();
+  queuedBytes_ -= commandBytes(command);
+  if (command.isPoll) --queuedPolls_;
   return command;
 }
 
-bool hasRoom(const ChannelState& s) {
-  return s.commandQueue.empty() ||
-         (s.commandQueue.size() < kMaxQueuedCommands && s.queuedBytes < kMaxQueuedBytes);
+bool CommandQueue::hasRoom() const {
+  return queue_.empty() || (queue_.size() < kMaxQueuedCommands && queuedBytes_ < kMaxQueuedBytes);
 }
 
 // A reader that had to wait resumes only once half the queue has drained:
 // waking it for every command taken would cost two thread switches per line.
-bool halfDrained(const ChannelState& s) {
-  return s.commandQueue.empty() ||
-         (s.commandQueue.size() <= kMaxQueuedCommands / 2 && s.queuedBytes <= kMaxQueuedBytes / 2);
+bool CommandQueue::halfDrained() const {
+  return queue_.empty() ||
+         (queue_.size() <= kMaxQueuedCommands / 2 && queuedBytes_ <= kMaxQueuedBytes / 2);
 }
 
 // Moves every poll out of the queue, keeping the order of the rest.
-std::vector<QueuedCommand> takePolls(ChannelState& s) {
-  std::deque<QueuedCommand>& queue = s.commandQueue;
+std::vector<QueuedCommand> CommandQueue::takePolls() {
   std::vector<QueuedCommand> polls;
   // Every intake calls this: scanning a long queue of non-polls each time
   // would make a pipelined flood quadratic.
-  if (s.queuedPolls == 0) return polls;
-  for (auto it = queue.begin(); it != queue.end();) {
+  if (queuedPolls_ == 0) return polls;
+  for (auto it = queue_.begin(); it != queue_.end();) {
     if (it->isPoll) {
-      s.queuedBytes -= commandBytes(*it);
-      --s.queuedPolls;
+      queuedBytes_ -= commandBytes(*it);
+      --queuedPolls_;
       polls.push_back(std::move(*it));
-      it = queue.erase(it);
+      it = queue_.erase(it);
     } else {
       ++it;
     }
@@ -66,46 +72,21 @@ std::vector<QueuedCommand> takePolls(ChannelState& s) {
   return polls;
 }
 
-void requestDrain(ChannelState& s) {
-  s.mainRunLoop->perform(drainQueue);
-  s.mainRunLoop->wakeUp();
+void CommandQueue::requestDrain() {
+  mainRunLoop_.perform([this] { drain(); });
+  mainRunLoop_.wakeUp();
 }
 
-}  // namespace
-
-ChannelState& channelState() {
-  static auto* s = new ChannelState;  // never destroyed: the reader may outlive main
-  return *s;
-}
-
-void resetChannelState(platform::RunLoop* mainRunLoop,
-                       std::function<void(const QueuedCommand&)> dispatch,
-                       std::function<void(int)> exit) {
-  auto& s = channelState();
-  std::lock_guard lock(s.queueLock);
-  s.commandQueue.clear();
-  s.queuedBytes = 0;
-  s.queuedPolls = 0;
-  s.readerWaiting = false;
-  s.drainScheduled = false;
-  s.mainRunLoop = mainRunLoop;
-  s.dispatch = std::move(dispatch);
-  s.exit = std::move(exit);
-}
-
-void emitSkippedPoll(const QueuedCommand& command) {
+void CommandQueue::emitSkippedPoll(const QueuedCommand& command) {
   const std::string id = command.parts.empty() ? "0" : command.parts.back();
   if (command.verb == "PEEK") {
-    respond("OK", id, {"", "", "", "0", "", "0"});
+    output_.respond("OK", id, {"", "", "", "0", "", "0"});
   } else if (command.verb == "RECT") {
-    respond("RC", id, {"", "0"});
+    output_.respond("RC", id, {"", "0"});
   }
 }
 
-void scheduleMainDrain() { requestDrain(channelState()); }
-
-bool intakeLine(std::string_view rawLine) {
-  auto& s = channelState();
+bool CommandQueue::intakeLine(std::string_view rawLine) {
   const std::string line = text::sanitizeUtf8(rawLine);
   std::vector<std::string> parts = tokenize(line);
   if (parts[0].empty()) return true;
@@ -114,13 +95,13 @@ bool intakeLine(std::string_view rawLine) {
   if (verb == "EXIT") {
     bool drain = false;
     {
-      std::lock_guard lock(s.queueLock);
-      takePolls(s);  // never answered
-      enqueue(s, {"EXIT", std::move(parts), false});
-      drain = !s.drainScheduled;
-      s.drainScheduled = true;
+      std::lock_guard lock(lock_);
+      takePolls();  // never answered
+      enqueue({"EXIT", std::move(parts), false});
+      drain = !drainScheduled_;
+      drainScheduled_ = true;
     }
-    if (drain) requestDrain(s);
+    if (drain) requestDrain();
     return false;
   }
 
@@ -130,19 +111,19 @@ bool intakeLine(std::string_view rawLine) {
   bool droppedNew = false;
   bool drain = false;
   {
-    std::unique_lock lock(s.queueLock);
-    if (!isPoll && !hasRoom(s)) {
-      s.readerWaiting = true;
-      s.queueSpace.wait(lock, [&] { return halfDrained(s); });
-      s.readerWaiting = false;
+    std::unique_lock lock(lock_);
+    if (!isPoll && !hasRoom()) {
+      readerWaiting_ = true;
+      queueSpace_.wait(lock, [&] { return halfDrained(); });
+      readerWaiting_ = false;
     }
-    dropped = takePolls(s);
-    if (isPoll && !s.commandQueue.empty()) {
+    dropped = takePolls();
+    if (isPoll && !queue_.empty()) {
       droppedNew = true;
     } else {
-      enqueue(s, std::move(command));
-      if (!s.drainScheduled) {
-        s.drainScheduled = true;
+      enqueue(std::move(command));
+      if (!drainScheduled_) {
+        drainScheduled_ = true;
         drain = true;
       }
     }
@@ -151,19 +132,19 @@ bool intakeLine(std::string_view rawLine) {
   if (droppedNew) {
     emitSkippedPoll(command);
   } else if (drain) {
-    requestDrain(s);
+    requestDrain();
   }
   return true;
 }
 
-void runStdinReader(std::FILE* input) {
+void CommandQueue::runStdinReader(std::FILE* input) {
   char* buffer = nullptr;
   size_t capacity = 0;
   while (true) {
     const ssize_t read = getline(&buffer, &capacity, input);
     if (read < 0) {
       std::free(buffer);
-      channelState().exit(0);
+      exit_(0);
       return;
     }
     std::string_view line(buffer, static_cast<size_t>(read));
@@ -178,17 +159,25 @@ void runStdinReader(std::FILE* input) {
   }
 }
 
-void drainQueue() {
-  auto& s = channelState();
-  std::unique_lock lock(s.queueLock);
-  while (!s.commandQueue.empty()) {
-    QueuedCommand command = dequeueFront(s);
-    if (s.readerWaiting && halfDrained(s)) s.queueSpace.notify_one();
+void CommandQueue::drain() {
+  std::unique_lock lock(lock_);
+  while (!queue_.empty()) {
+    QueuedCommand command = dequeueFront();
+    if (readerWaiting_ && halfDrained()) queueSpace_.notify_one();
     lock.unlock();
-    s.dispatch(command);
+    if (command.verb == "EXIT") {
+      exit_(0);
+    } else {
+      dispatch_(command);
+    }
     lock.lock();
   }
-  s.drainScheduled = false;
+  drainScheduled_ = false;
+}
+
+bool CommandQueue::drainPending() {
+  std::lock_guard lock(lock_);
+  return drainScheduled_;
 }
 
 }  // namespace mh::channel

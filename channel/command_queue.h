@@ -8,8 +8,10 @@
 #include <functional>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "channel/output.h"
 #include "platform/clock.h"
 
 namespace mh::channel {
@@ -27,31 +29,45 @@ struct QueuedCommand {
 inline constexpr size_t kMaxQueuedCommands = 4096;
 inline constexpr size_t kMaxQueuedBytes = size_t{16} << 20;
 
-struct ChannelState {
-  std::mutex queueLock;
-  std::deque<QueuedCommand> commandQueue;
-  size_t queuedBytes = 0;  // token bytes of commandQueue
-  size_t queuedPolls = 0;  // polls in commandQueue
-  bool drainScheduled = false;
-  bool readerWaiting = false;
-  std::condition_variable queueSpace;  // signalled when a waiting reader may go on
-  platform::RunLoop* mainRunLoop = nullptr;
-  std::function<void(const QueuedCommand&)> dispatch;  // main thread only
-  std::function<void(int)> exit;                       // end of input (reader) and EXIT (main)
+class CommandQueue {
+ public:
+  using Dispatch = std::function<void(const QueuedCommand&)>;
+  using Exit = std::function<void(int status)>;
+
+  // Commands are dispatched on mainRunLoop, one at a time; EXIT and the end of
+  // input call exit instead (EXIT on the main thread, the end on the reader's).
+  CommandQueue(Output& output, platform::RunLoop& mainRunLoop, Dispatch dispatch, Exit exit);
+
+  // Reads lines until end of input (then calls exit(0)) or EXIT.
+  void runStdinReader(std::FILE* input);
+  // Handles one request line, as the reader does. False once EXIT was read.
+  bool intakeLine(std::string_view rawLine);
+  // Main thread: dispatches what waits.
+  void drain();
+  // True while a drain is scheduled or running.
+  bool drainPending();
+
+ private:
+  void enqueue(QueuedCommand command);
+  QueuedCommand dequeueFront();
+  bool hasRoom() const;
+  bool halfDrained() const;
+  std::vector<QueuedCommand> takePolls();
+  void requestDrain();
+  void emitSkippedPoll(const QueuedCommand& command);
+
+  Output& output_;
+  platform::RunLoop& mainRunLoop_;
+  const Dispatch dispatch_;  // main thread only
+  const Exit exit_;
+
+  std::mutex lock_;
+  std::deque<QueuedCommand> queue_;
+  size_t queuedBytes_ = 0;  // token bytes of queue_
+  size_t queuedPolls_ = 0;  // polls in queue_
+  bool drainScheduled_ = false;
+  bool readerWaiting_ = false;
+  std::condition_variable queueSpace_;  // signalled when a waiting reader may go on
 };
-
-ChannelState& channelState();
-// Fresh queue state bound to a run loop, a dispatcher and an exit action.
-void resetChannelState(platform::RunLoop* mainRunLoop,
-                       std::function<void(const QueuedCommand&)> dispatch,
-                       std::function<void(int)> exit);
-
-// Reads lines until end of input (then calls exit(0)) or EXIT.
-void runStdinReader(std::FILE* input);
-// Handles one request line, as the reader does. False once EXIT was read.
-bool intakeLine(std::string_view rawLine);
-void emitSkippedPoll(const QueuedCommand& command);
-void scheduleMainDrain();
-void drainQueue();
 
 }  // namespace mh::channel

@@ -6,6 +6,7 @@
 
 #include <condition_variable>
 #include <future>
+#include <memory>
 #include <thread>
 
 #include "channel/output.h"
@@ -18,13 +19,13 @@ namespace {
 class QueueTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    setOutputSinkForTesting([this](std::string_view line) {
+    out_.setSinkForTesting([this](std::string_view line) {
       std::lock_guard lock(mutex_);
       output_.emplace_back(line.substr(0, line.size() - 1));
       changed_.notify_all();
     });
-    resetChannelState(
-        &loop_,
+    queue_ = std::make_unique<CommandQueue>(
+        out_, loop_,
         [this](const QueuedCommand& c) {
           {
             std::unique_lock lock(mutex_);
@@ -32,14 +33,11 @@ class QueueTest : public ::testing::Test {
             changed_.notify_all();
             if (c.verb == "HOLD") changed_.wait(lock, [&] { return released_; });
           }
-          if (c.verb == "EXIT") {
-            channelState().exit(0);
-          } else {
-            respond("OK", c.parts.back(), {c.verb});
-          }
+          out_.respond("OK", c.parts.back(), {c.verb});
         },
         [this](int status) {
           std::lock_guard lock(mutex_);
+          dispatched_.push_back("EXIT");
           exitStatus_ = status;
           changed_.notify_all();
         });
@@ -51,13 +49,10 @@ class QueueTest : public ::testing::Test {
     waitFor([&] { return idle(); });
     loop_.stop();
     main_.join();
-    resetOutputSink();
   }
 
-  bool idle() {
-    std::lock_guard lock(channelState().queueLock);
-    return !channelState().drainScheduled;
-  }
+  bool idle() { return !queue_->drainPending(); }
+  bool intakeLine(std::string_view line) { return queue_->intakeLine(line); }
 
   template <typename Pred>
   void waitFor(Pred pred) {
@@ -97,6 +92,8 @@ class QueueTest : public ::testing::Test {
 
   sim::RealClock clock_;
   sim::QueueRunLoop loop_{clock_, false};
+  Output out_;
+  std::unique_ptr<CommandQueue> queue_;
   std::thread main_;
   std::mutex mutex_;
   std::condition_variable changed_;
@@ -169,7 +166,7 @@ TEST_F(QueueTest, ExitRunsQueuedCommandsFirstAndNeverAnswersTheWaitingPoll) {
     std::lock_guard lock(mutex_);
     return exitStatus_ == 0;
   });
-  EXPECT_EQ(dispatched(), (std::vector<std::string>{"HOLD 1", "GET 2", "GET 3", "EXIT EXIT"}));
+  EXPECT_EQ(dispatched(), (std::vector<std::string>{"HOLD 1", "GET 2", "GET 3", "EXIT"}));
 }
 
 TEST_F(QueueTest, PeekWaitingWhenExitArrivesIsNeverAnswered) {
@@ -181,7 +178,7 @@ TEST_F(QueueTest, PeekWaitingWhenExitArrivesIsNeverAnswered) {
     std::lock_guard lock(mutex_);
     return exitStatus_ == 0;
   });
-  EXPECT_EQ(dispatched(), (std::vector<std::string>{"HOLD 1", "EXIT EXIT"}));
+  EXPECT_EQ(dispatched(), (std::vector<std::string>{"HOLD 1", "EXIT"}));
   EXPECT_EQ(output(), (std::vector<std::string>{"OK:1;HOLD"}));
 }
 

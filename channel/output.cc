@@ -10,16 +10,6 @@ namespace mh::channel {
 
 namespace {
 
-struct OutputState {
-  std::mutex outputLock;
-  OutputSink sink;  // empty: stdout
-};
-
-OutputState& state() {
-  static auto* s = new OutputState;  // never destroyed: used until _exit
-  return *s;
-}
-
 void appendField(std::string& line, std::string_view field) {
   // Copies runs between separators whole; a separator inside a field would
   // split the answer, so it becomes a space.
@@ -49,13 +39,12 @@ std::string buildLine(std::string_view tag, std::string_view id, const Fields& f
 
 }  // namespace
 
-void emit(std::string_view line) {
-  auto& s = state();
-  std::lock_guard lock(s.outputLock);
-  if (s.sink) {
+void Output::emit(std::string_view line) {
+  std::lock_guard lock(lock_);
+  if (sink_) {
     std::string withLf(line);
     withLf.push_back('\n');
-    s.sink(withLf);
+    sink_(withLf);
     return;
   }
   std::fwrite(line.data(), 1, line.size(), stdout);
@@ -68,28 +57,25 @@ std::string responseLine(std::string_view tag, std::string_view id,
   return buildLine(tag, id, fields);
 }
 
-void respond(std::string_view tag, std::string_view id, const std::vector<std::string>& fields) {
+void Output::respond(std::string_view tag, std::string_view id,
+                     const std::vector<std::string>& fields) {
   emit(buildLine(tag, id, fields));
 }
 
-void respond(std::string_view tag, std::string_view id,
-             std::initializer_list<std::string_view> fields) {
+void Output::respond(std::string_view tag, std::string_view id,
+                     std::initializer_list<std::string_view> fields) {
   emit(buildLine(tag, id, fields));
 }
 
-void exitAfterOutput(int status) {
-  auto& s = state();
-  s.outputLock.lock();  // held until the end: no line can start or be cut
+void Output::exitAfterOutput(int status) {
+  lock_.lock();  // held until the end: no line can start or be cut
   std::fflush(stdout);
   platform::exitProcessNow(status);
 }
 
-void setOutputSinkForTesting(OutputSink sink) {
-  auto& s = state();
-  std::lock_guard lock(s.outputLock);
-  s.sink = std::move(sink);
+void Output::setSinkForTesting(Sink sink) {
+  std::lock_guard lock(lock_);
+  sink_ = std::move(sink);
 }
-
-void resetOutputSink() { setOutputSinkForTesting(nullptr); }
 
 }  // namespace mh::channel

@@ -3,31 +3,40 @@
 
 #include <functional>
 #include <initializer_list>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace mh::channel {
 
-// Writes one whole line (LF appended) and flushes it, atomically with respect
-// to every other line.
-void emit(std::string_view line);
 // tag ":" id ";" fields joined by ";"; each field with ";", CR and LF turned
 // into spaces. Tag and id are written as they are.
-void respond(std::string_view tag, std::string_view id, const std::vector<std::string>& fields);
-void respond(std::string_view tag, std::string_view id,
-             std::initializer_list<std::string_view> fields);
 std::string responseLine(std::string_view tag, std::string_view id,
                          std::initializer_list<std::string_view> fields);
 
-// Ends the process with the status once no line is half-written. Static
-// destructors do not run: other threads may still be using what they own.
-[[noreturn]] void exitAfterOutput(int status);
+class Output {
+ public:
+  // Writes one whole line (LF appended) and flushes it, atomically with
+  // respect to every other line.
+  void emit(std::string_view line);
+  // The line responseLine builds.
+  void respond(std::string_view tag, std::string_view id, const std::vector<std::string>& fields);
+  void respond(std::string_view tag, std::string_view id,
+               std::initializer_list<std::string_view> fields);
 
-// Tests capture output here instead of stdout. The sink runs under the
-// output lock and must not emit.
-using OutputSink = std::function<void(std::string_view line_with_lf)>;
-void setOutputSinkForTesting(OutputSink sink);
-void resetOutputSink();
+  // Ends the process with the status once no line is half-written. Static
+  // destructors do not run: other threads may still be using what they own.
+  [[noreturn]] void exitAfterOutput(int status);
+
+  // Tests capture output here instead of stdout. The sink runs under the
+  // output lock and must not emit.
+  using Sink = std::function<void(std::string_view line_with_lf)>;
+  void setSinkForTesting(Sink sink);
+
+ private:
+  std::mutex lock_;
+  Sink sink_;  // empty: stdout
+};
 
 }  // namespace mh::channel

@@ -12,28 +12,28 @@ namespace {
 class OutputTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    setOutputSinkForTesting([this](std::string_view line) {
+    output.setSinkForTesting([this](std::string_view line) {
       std::lock_guard lock(mutex);
       written += line;
     });
   }
-  void TearDown() override { resetOutputSink(); }
+  Output output;
   std::mutex mutex;
   std::string written;
 };
 
 TEST_F(OutputTest, FramesTagIdAndSanitisedFields) {
-  respond("OK", "7", {});
-  respond("OK", "8", {""});
-  respond("RC", "a;b", {"x;y", "1\r\n2", "z"});
+  output.respond("OK", "7", {});
+  output.respond("OK", "8", {""});
+  output.respond("RC", "a;b", {"x;y", "1\r\n2", "z"});
   EXPECT_EQ(written, "OK:7;\nOK:8;\nRC:a;b;x y;1  2;z\n");
 }
 
 TEST_F(OutputTest, ConcurrentWritersNeverMixLines) {
   constexpr int kLines = 2000;
-  auto writer = [](const std::string& id) {
+  auto writer = [this](const std::string& id) {
     const std::string field(200, id[0]);
-    for (int i = 0; i < kLines; ++i) respond("OK", id, {field, field});
+    for (int i = 0; i < kLines; ++i) output.respond("OK", id, {field, field});
   };
   std::thread a(writer, "a"), b(writer, "b");
   a.join();
@@ -45,8 +45,8 @@ TEST_F(OutputTest, ConcurrentWritersNeverMixLines) {
     ASSERT_NE(lf, std::string::npos);
     const std::string line = written.substr(start, lf - start);
     const char id = line[3];
-    EXPECT_EQ(line, "OK:" + std::string(1, id) + ";" + std::string(200, id) + ";" +
-                        std::string(200, id));
+    EXPECT_EQ(line,
+              "OK:" + std::string(1, id) + ";" + std::string(200, id) + ";" + std::string(200, id));
     ++lines;
     start = lf + 1;
   }

@@ -3,7 +3,7 @@
 #include <array>
 #include <charconv>
 
-#include "channel/base64.h"
+#include "text/base64.h"
 
 namespace mh::client {
 
@@ -103,7 +103,7 @@ void nameFields(Answer& answer, std::string_view verb) {
     std::string name(shape->names[i]);
     if (i == 0 && shape->firstIsText) {
       std::string bytes;
-      if (!channel::b64decodeBytes(field, &bytes)) {
+      if (!text::b64decodeBytes(field, &bytes)) {
         answer.named.emplace_back(name + "Base64", field);  // keep what cannot be read
         continue;
       }

@@ -1,6 +1,6 @@
 #include "client/request.h"
 
-#include "channel/base64.h"
+#include "text/base64.h"
 
 namespace mh::client {
 
@@ -18,8 +18,7 @@ Request prevWordRequest() { return plain("PREVWORD"); }
 Request fgRequest() { return plain("FG"); }
 
 Request rectRequest(int64_t start, int64_t length, std::string_view expectedText) {
-  return {"RECT",
-          {std::to_string(start), std::to_string(length), channel::b64encode(expectedText)}};
+  return {"RECT", {std::to_string(start), std::to_string(length), text::b64encode(expectedText)}};
 }
 
 Request fgExternalRequest(int64_t excludedPid) {
@@ -27,11 +26,11 @@ Request fgExternalRequest(int64_t excludedPid) {
 }
 
 Request setSelRequest(std::string_view text, std::string_view pidToken) {
-  return {"SETSEL", {channel::b64encode(text), std::string(pidToken)}};
+  return {"SETSEL", {text::b64encode(text), std::string(pidToken)}};
 }
 
 Request replaceWordRequest(int64_t count, std::string_view text, int64_t pid) {
-  return {"REPLACEWORD", {std::to_string(count), channel::b64encode(text), std::to_string(pid)}};
+  return {"REPLACEWORD", {std::to_string(count), text::b64encode(text), std::to_string(pid)}};
 }
 
 Request pastePidRequest(int64_t pid) { return {"PASTEPID", {std::to_string(pid)}}; }

@@ -3,10 +3,10 @@
 
 #include <string>
 
-#include "channel/base64.h"
 #include "sim/ax_builder.h"
 #include "sim/model_apps.h"
 #include "tests/support/sim_fixture.h"
+#include "text/base64.h"
 
 namespace mh::commands {
 
@@ -25,7 +25,7 @@ class CommandsTest : public testing::SimTest {
   void window(platform::Pid pid, platform::Rect bounds) {
     desktop().model.apps.windows.push_back(sim::windowEntry(pid, bounds));
   }
-  static std::string b64(const std::string& text) { return channel::b64encode(text); }
+  static std::string b64(const std::string& text) { return text::b64encode(text); }
   std::u16string textOf(const sim::AxNode& node) { return node.element().text; }
   platform::Range selectionOf(const sim::AxNode& node) { return node.element().selection; }
 

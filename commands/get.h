@@ -4,13 +4,15 @@
 #include <string>
 
 #include "platform/platform.h"
+#include "state/state.h"
 
 namespace mh::commands {
 
-void handleGet(platform::Platform& p, const std::string& id, bool allowClipboard,
+void handleGet(platform::Platform& p, State& s, const std::string& id, bool allowClipboard,
                bool shouldPin = false);
-void respondSelection(platform::Platform& p, const std::string& id, const std::string& text,
-                      const platform::AxElement& element, const std::string& token,
-                      platform::Pid pid, bool shouldPin, bool includeBounds);
+void respondSelection(platform::Platform& p, State& s, const std::string& id,
+                      const std::string& text, const platform::AxElement& element,
+                      const std::string& token, platform::Pid pid, bool shouldPin,
+                      bool includeBounds);
 
 }  // namespace mh::commands

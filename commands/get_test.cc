@@ -14,39 +14,39 @@ using GetTest = CommandsTest;
 TEST_F(GetTest, PlainEditorSelectionWithBoundsOnlyForThoroughReads) {
   // Glyphs are 8 x 16 from (100, 100): "world" starts at x 148, its bottom is 116.
   editor().window().textArea("hello world").select(6, 5).focus();
-  handleGet(p(), "1", true, false);
-  handleGet(p(), "2", false, false);
-  handleGet(p(), "3", false, true);
+  handleGet(p(), s(), "1", true, false);
+  handleGet(p(), s(), "2", false, false);
+  handleGet(p(), s(), "3", false, true);
   EXPECT_EQ(responses(), (std::vector<std::string>{
                              "OK:1;" + b64("world") + ";148;116;1;Editor;501;1",
                              "OK:2;" + b64("world") + ";;;1;Editor;501;1",
                              "OK:3;" + b64("world") + ";148;116;1;Editor;501;1",
                          }));
-  EXPECT_EQ(ax::pinned().pinnedPid, 501);
-  EXPECT_EQ(ax::pinned().pinnedText, "world");
-  EXPECT_EQ(ax::pinned().pinnedRange, (platform::Range{6, 5}));
+  EXPECT_EQ(s().pin().pinnedPid, 501);
+  EXPECT_EQ(s().pin().pinnedText, "world");
+  EXPECT_EQ(s().pin().pinnedRange, (platform::Range{6, 5}));
 }
 
 TEST_F(GetTest, CollapsedOrOneCharacterSelectionIsMeasuredAsOneCharacter) {
   auto field = editor().window().textField("abc").select(1, 1).focus();
-  handleGet(p(), "1", true, false);
+  handleGet(p(), s(), "1", true, false);
   EXPECT_EQ(lastResponse(), "OK:1;" + b64("b") + ";108;116;1;Editor;501;1");
   // A one-unit pin is kept; a GETPIN over a range of length 0 is not.
-  handleGet(p(), "2", false, true);
-  EXPECT_EQ(ax::pinned().pinnedPid, 501);
+  handleGet(p(), s(), "2", false, true);
+  EXPECT_EQ(s().pin().pinnedPid, 501);
   field.attribute("AXSelectedText", std::string("b"));
   field.select(1, 0);
-  handleGet(p(), "3", false, true);
+  handleGet(p(), s(), "3", false, true);
   EXPECT_EQ(lastResponse(), "OK:3;" + b64("b") + ";108;116;1;Editor;501;1");
-  EXPECT_EQ(ax::pinned().pinnedPid, 0);
+  EXPECT_EQ(s().pin().pinnedPid, 0);
 }
 
 TEST_F(GetTest, EmptyFocusEndsAPeekAtOnceAndAGetAfterTheWebAreaSearch) {
   editor().window().textField("abc").caret(3).focus();
   window(501, {10.5, 20.2, 800, 600.4});
   const int64_t changes = desktop().model.pasteboard.changeCount;
-  handleGet(p(), "1", false, false);
-  handleGet(p(), "2", true, false);
+  handleGet(p(), s(), "1", false, false);
+  handleGet(p(), s(), "2", true, false);
   EXPECT_EQ(responses(),
             (std::vector<std::string>{"OK:1;;;;1;Editor;501;1;", "OK:2;;;;1;Editor;501;1;"}));
   EXPECT_EQ(desktop().model.pasteboard.changeCount, changes);  // never the clipboard
@@ -54,23 +54,23 @@ TEST_F(GetTest, EmptyFocusEndsAPeekAtOnceAndAGetAfterTheWebAreaSearch) {
 
 TEST_F(GetTest, BrowserAnswersWithWindowBoundsAndLeavesThePin) {
   editor().window().textArea("hello world").select(0, 5).focus();
-  handleGet(p(), "1", false, true);
-  ASSERT_EQ(ax::pinned().pinnedText, "hello");
+  handleGet(p(), s(), "1", false, true);
+  ASSERT_EQ(s().pin().pinnedText, "hello");
 
   front(777, "com.google.Chrome", "Google Chrome").window().webArea("page").select(0, 4).focus();
   window(777, {-10.5, 10.5, 800, 600.4});
   for (const auto& [id, clipboard, pin] :
        {std::tuple{"2", true, false}, {"3", false, false}, {"4", false, true}})
-    handleGet(p(), id, clipboard, pin);
+    handleGet(p(), s(), id, clipboard, pin);
   EXPECT_EQ(responses().back(), "OK:4;;;;0;chrome;777;1;-11,11,800,600");
   EXPECT_EQ(responses()[1], "OK:2;;;;0;chrome;777;1;-11,11,800,600");
-  EXPECT_EQ(ax::pinned().pinnedText, "hello");
-  EXPECT_EQ(ax::pinned().pinnedPid, 501);
+  EXPECT_EQ(s().pin().pinnedText, "hello");
+  EXPECT_EQ(s().pin().pinnedPid, 501);
 }
 
 TEST_F(GetTest, NothingInFront) {
-  handleGet(p(), "1", false, false);
-  handleGet(p(), "2", false, true);
+  handleGet(p(), s(), "1", false, false);
+  handleGet(p(), s(), "2", false, true);
   EXPECT_EQ(responses(), (std::vector<std::string>{"OK:1;;;;0;;0", "OK:2;;;;0;;0"}));
 }
 
@@ -78,12 +78,12 @@ TEST_F(GetTest, WebAreaSelectionFoundByClimbingFromAFocusedLink) {
   auto app = editor();
   auto web = app.window().child("AXScrollArea").webArea("some page text").select(5, 4);
   web.child("AXGroup").child("AXGroup").child("AXGroup").child("AXLink").focus();
-  handleGet(p(), "1", false, false);
+  handleGet(p(), s(), "1", false, false);
   EXPECT_EQ(lastResponse(), "OK:1;" + b64("page") + ";;;1;Editor;501;1");
-  handleGet(p(), "2", false, true);
+  handleGet(p(), s(), "2", false, true);
   EXPECT_EQ(lastResponse(), "OK:2;" + b64("page") + ";140;116;1;Editor;501;1");
-  EXPECT_EQ(ax::pinned().pinnedRange, (platform::Range{5, 4}));
-  EXPECT_EQ(ax::pinned().pinnedElement.ref() != nullptr, true);
+  EXPECT_EQ(s().pin().pinnedRange, (platform::Range{5, 4}));
+  EXPECT_EQ(s().pin().pinnedElement.ref() != nullptr, true);
 }
 
 TEST_F(GetTest, ChromiumLikeAppIsReadOnlyByThoroughReads) {
@@ -92,11 +92,11 @@ TEST_F(GetTest, ChromiumLikeAppIsReadOnlyByThoroughReads) {
   auto window = app.window();
   window.child("AXGroup").webArea("first web area longer").select(0, 11);
   window.child("AXGroup").webArea("second").select(0, 5).focus();
-  handleGet(p(), "1", false, false);
+  handleGet(p(), s(), "1", false, false);
   EXPECT_EQ(lastResponse(), "OK:1;;;;0;Chatter;600");
-  handleGet(p(), "2", true, false);
+  handleGet(p(), s(), "2", true, false);
   EXPECT_EQ(lastResponse(), "OK:2;" + b64("secon") + ";;;1;Chatter;600;1");
-  EXPECT_TRUE(ax::axPidSets().chromiumPids.count(600));
+  EXPECT_TRUE(s().axPids().chromiumPids.count(600));
 }
 
 TEST_F(GetTest, VisualStudioCodeIsNeverCopiedThroughTheClipboard) {
@@ -107,7 +107,7 @@ TEST_F(GetTest, VisualStudioCodeIsNeverCopiedThroughTheClipboard) {
       .focus()
       .error("AXSelectedText", platform::kAxErrorCannotComplete);
   const int64_t changes = desktop().model.pasteboard.changeCount;
-  handleGet(p(), "1", true, false);
+  handleGet(p(), s(), "1", true, false);
   EXPECT_EQ(lastResponse(), "OK:1;;;;1;Code;700;1;");
   EXPECT_EQ(desktop().model.pasteboard.changeCount, changes);
 }
@@ -118,12 +118,12 @@ TEST_F(GetTest, ClipboardCopyWhenNoReaderSeesTheSelectionAndThePasteboardComesBa
   desktop().model.pasteboard.items = {
       {{"public.utf8-plain-text", "before"}, {"com.example.private", std::string("\0\1\2", 3)}}};
   const auto saved = desktop().model.pasteboard.items;
-  handleGet(p(), "1", true, false);
+  handleGet(p(), s(), "1", true, false);
   EXPECT_EQ(lastResponse(), "OK:1;" + b64("copy") + ";;;1;Editor;501;0");
   EXPECT_EQ(desktop().model.pasteboard.items, saved);
   // PEEK and GETPIN never copy.
-  handleGet(p(), "2", false, false);
-  handleGet(p(), "3", false, true);
+  handleGet(p(), s(), "2", false, false);
+  handleGet(p(), s(), "3", false, true);
   EXPECT_EQ(responses()[1], "OK:2;;;;0;Editor;501");
   EXPECT_EQ(responses()[2], "OK:3;;;;0;Editor;501");
 }
@@ -134,13 +134,13 @@ TEST_F(GetTest, NoElementHandleOutlivesTheCommands) {
   app.window().textArea("hello world").select(6, 5).focus();
   const int64_t before = sim::SimElementRef::liveCount();
   for (int i = 0; i < 3; ++i) {
-    handleGet(p(), "1", true, false);
-    handleGet(p(), "2", false, false);
+    handleGet(p(), s(), "1", true, false);
+    handleGet(p(), s(), "2", false, false);
   }
   EXPECT_EQ(sim::SimElementRef::liveCount(), before);
-  handleGet(p(), "3", false, true);  // the pin keeps exactly one
+  handleGet(p(), s(), "3", false, true);  // the pin keeps exactly one
   EXPECT_EQ(sim::SimElementRef::liveCount(), before + 1);
-  ax::clearPinnedSelection();
+  s().pin().clear();
   EXPECT_EQ(sim::SimElementRef::liveCount(), before);
 }
 

@@ -6,9 +6,9 @@
 #include "apps/app_info.h"
 #include "ax/pinned_selection.h"
 #include "ax/range_rects.h"
-#include "channel/base64.h"
 #include "channel/output.h"
 #include "office/word_selection.h"
+#include "text/base64.h"
 #include "text/coordinates.h"
 #include "text/unicode.h"
 
@@ -63,14 +63,14 @@ std::string formatRects(const std::vector<platform::Rect>& rects) {
 
 }  // namespace
 
-void handleRect(platform::Platform& p, const std::string& id, int64_t start, int64_t length,
-                const std::string& encodedText) {
+void handleRect(platform::Platform& p, State& s, const std::string& id, int64_t start,
+                int64_t length, const std::string& encodedText) {
   auto answer = [&](const std::string& rects) {
-    channel::respond("RC", id, {rects, std::to_string(apps::frontApp(p).pid)});
+    s.output().respond("RC", id, {rects, std::to_string(apps::frontApp(p, s).pid)});
   };
-  auto& pin = ax::pinned();
+  auto& pin = s.pin();
   if (pin.pinnedPid < 1 || length < 1) return answer("");
-  const auto piece = locatePiece(pin.pinnedText, start, length, channel::b64decode(encodedText));
+  const auto piece = locatePiece(pin.pinnedText, start, length, text::b64decode(encodedText));
   if (!piece) return answer("");
 
   if (pin.pinnedWordStart) {

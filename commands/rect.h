@@ -5,10 +5,11 @@
 #include <string>
 
 #include "platform/platform.h"
+#include "state/state.h"
 
 namespace mh::commands {
 
-void handleRect(platform::Platform& p, const std::string& id, int64_t start, int64_t length,
-                const std::string& encodedText);
+void handleRect(platform::Platform& p, State& s, const std::string& id, int64_t start,
+                int64_t length, const std::string& encodedText);
 
 }  // namespace mh::commands

@@ -10,10 +10,10 @@
 #include "channel/output.h"
 #include "commands/caret_window.h"
 #include "commands/replacement_text.h"
-#include "commands/trailing_word.h"
 #include "input/activation.h"
 #include "input/synthetic_keys.h"
 #include "office/word_replace.h"
+#include "text/trailing_word.h"
 #include "text/unicode.h"
 
 namespace mh::commands {
@@ -27,9 +27,9 @@ constexpr int64_t kTypingSettleMicros = 20'000;
 // would only spend seconds of key events selecting text nobody asked about.
 constexpr int64_t kMaxShiftLeftPresses = 512;
 
-void pressShiftLeft(platform::Platform& p, int64_t count) {
+void pressShiftLeft(platform::Platform& p, State& s, int64_t count) {
   for (int64_t i = 0; i < std::min(count, kMaxShiftLeftPresses); ++i)
-    input::sendKey(p, input::kVK_LeftArrow, platform::kFlagShift);
+    input::sendKey(p, s, input::kVK_LeftArrow, platform::kFlagShift);
 }
 
 bool startsWithIgnoringCase(const std::string& text, const std::string& prefix) {
@@ -47,7 +47,7 @@ int64_t unitsToReplace(platform::Platform& p, const platform::AxElement& element
   if (from >= to) return units;
   const auto text = ax::stringForRange(p, element, from, to - from);
   if (!text) return units;
-  const auto word = extractTrailingWord(*text, false);
+  const auto word = text::extractTrailingWord(*text, false);
   if (!word) return units;
   const int64_t length = text::utf16Length(*word);
   if (std::llabs(length - units) <= kWordTolerance && startsWithIgnoringCase(replacement, *word))
@@ -55,25 +55,25 @@ int64_t unitsToReplace(platform::Platform& p, const platform::AxElement& element
   return units;
 }
 
-bool isOfficeOrIWork(platform::Platform& p, platform::Pid pid) {
-  return apps::isWord(p, pid) || apps::isPowerPoint(p, pid) || apps::isOneNote(p, pid) ||
-         apps::isIWork(p, pid);
+bool isOfficeOrIWork(platform::Platform& p, State& s, platform::Pid pid) {
+  return apps::isWord(p, s, pid) || apps::isPowerPoint(p, s, pid) || apps::isOneNote(p, s, pid) ||
+         apps::isIWork(p, s, pid);
 }
 
 }  // namespace
 
-void handleReplaceWord(platform::Platform& p, const std::string& id, int64_t count,
+void handleReplaceWord(platform::Platform& p, State& s, const std::string& id, int64_t count,
                        const std::string& encodedText, const std::string& pidText) {
-  const auto answer = [&](bool done) { channel::respond("OK", id, {done ? "1" : "0"}); };
+  const auto answer = [&](bool done) { s.output().respond("OK", id, {done ? "1" : "0"}); };
   const auto replacement = decodeReplacementText(encodedText);
   if (!replacement) return answer(false);
   const platform::Pid pid = channel::parsePidToken(pidText).value_or(0);
 
-  if (office::replaceWordCurrentWord(p, count, encodedText, pid)) return answer(true);
+  if (office::replaceWordCurrentWord(p, s, count, encodedText, pid)) return answer(true);
   input::waitForMouseButtonRelease(p);
   if (!input::activateTarget(p, pid)) return answer(false);
 
-  const platform::AxElement element = ax::focusedElement(p, pid);
+  const platform::AxElement element = ax::focusedElement(p, s, pid);
   const auto range = element ? ax::selectedRange(p, element) : std::nullopt;
   if (range) {
     const int64_t caret = range->location;
@@ -83,12 +83,12 @@ void handleReplaceWord(platform::Platform& p, const std::string& id, int64_t cou
     const platform::Range select{start, caret - start};
     if (p.ax.setAttribute(element, "AXSelectedTextRange", select) != platform::kAxSuccess &&
         count > 0)
-      pressShiftLeft(p, count);
+      pressShiftLeft(p, s, count);
   } else if (count > 0) {
-    pressShiftLeft(p, count);
+    pressShiftLeft(p, s, count);
   }
 
-  if (element && !isOfficeOrIWork(p, pid)) {
+  if (element && !isOfficeOrIWork(p, s, pid)) {
     const ax::StringAttr before = ax::copyStringAttr(p, element, "AXSelectedText");
     const std::string selected =
         before.error == platform::kAxSuccess ? before.value.value_or("") : std::string();
@@ -101,7 +101,7 @@ void handleReplaceWord(platform::Platform& p, const std::string& id, int64_t cou
     }
   }
   p.clock.sleepMicros(kTypingSettleMicros);
-  input::typeUnicode(p, *replacement);
+  input::typeUnicode(p, s, *replacement);
   answer(true);
 }
 

@@ -5,10 +5,11 @@
 #include <string>
 
 #include "platform/platform.h"
+#include "state/state.h"
 
 namespace mh::commands {
 
-void handleReplaceWord(platform::Platform& p, const std::string& id, int64_t count,
+void handleReplaceWord(platform::Platform& p, State& s, const std::string& id, int64_t count,
                        const std::string& encodedText, const std::string& pidText);
 
 }  // namespace mh::commands

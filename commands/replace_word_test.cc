@@ -13,7 +13,7 @@ namespace {
 class ReplaceWordTest : public CommandsTest {
  protected:
   std::string replace(int64_t n, const std::string& text, const std::string& pid = "501") {
-    handleReplaceWord(p(), "r", n, b64(text), pid);
+    handleReplaceWord(p(), s(), "r", n, b64(text), pid);
     return lastResponse();
   }
   sim::AxNode field(const std::string& text) {
@@ -80,9 +80,9 @@ TEST_F(ReplaceWordTest, NoTargetOrBadTextChangesNothing) {
   auto node = field("say hel");
   EXPECT_EQ(replace(3, "hello", ""), "OK:r;0");
   EXPECT_EQ(replace(3, "hello", "0"), "OK:r;0");
-  handleReplaceWord(p(), "r", 3, "not base64!", "501");
+  handleReplaceWord(p(), s(), "r", 3, "not base64!", "501");
   EXPECT_EQ(lastResponse(), "OK:r;0");
-  handleReplaceWord(p(), "r", 3, "/w==", "501");
+  handleReplaceWord(p(), s(), "r", 3, "/w==", "501");
   EXPECT_EQ(lastResponse(), "OK:r;0");
   EXPECT_EQ(textOf(node), u"say hel");
   EXPECT_TRUE(desktop().model.input.posted.empty());

@@ -1,13 +1,13 @@
 #include "commands/replacement_text.h"
 
-#include "channel/base64.h"
+#include "text/base64.h"
 #include "text/unicode.h"
 
 namespace mh::commands {
 
 std::optional<std::string> decodeReplacementText(std::string_view encoded) {
   std::string bytes;
-  if (!channel::b64decodeBytes(encoded, &bytes) || !text::isValidUtf8(bytes)) return std::nullopt;
+  if (!text::b64decodeBytes(encoded, &bytes) || !text::isValidUtf8(bytes)) return std::nullopt;
   return bytes;
 }
 

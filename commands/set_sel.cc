@@ -29,9 +29,9 @@ SelectionState readSelection(platform::Platform& p, const platform::AxElement& e
 }
 
 // The application's own focused element: one read, no waking, no retry.
-platform::AxElement targetFocusedElement(platform::Platform& p, platform::Pid pid) {
-  if (pid <= 0) return ax::focusedElement(p);
-  const platform::AxElement app = ax::appElement(p, pid);
+platform::AxElement targetFocusedElement(platform::Platform& p, State& s, platform::Pid pid) {
+  if (pid <= 0) return ax::focusedElement(p, s);
+  const platform::AxElement app = ax::appElement(p, s, pid);
   platform::AxValue value;
   if (p.ax.copyAttribute(app, "AXFocusedUIElement", &value) != platform::kAxSuccess) return {};
   return ax::asAXUIElement(value);
@@ -54,22 +54,22 @@ bool replaceIn(platform::Platform& p, const platform::AxElement& element,
 
 }  // namespace
 
-void handleSetSel(platform::Platform& p, const std::string& id, const std::string& encodedText,
-                  const std::string& pidText) {
-  const auto answer = [&](bool done) { channel::respond("OK", id, {done ? "1" : "0"}); };
+void handleSetSel(platform::Platform& p, State& s, const std::string& id,
+                  const std::string& encodedText, const std::string& pidText) {
+  const auto answer = [&](bool done) { s.output().respond("OK", id, {done ? "1" : "0"}); };
   const auto replacement = decodeReplacementText(encodedText);
   if (!replacement) return answer(false);
   const platform::Pid pid = channel::parsePidToken(pidText).value_or(0);
 
   if (office::replaceWordSelection(p, encodedText, pid)) return answer(true);
-  const platform::AxElement focused = targetFocusedElement(p, pid);
-  if (apps::isWord(p, pid) || apps::isPowerPoint(p, pid) || apps::isOneNote(p, pid) ||
-      apps::isIWork(p, pid))
+  const platform::AxElement focused = targetFocusedElement(p, s, pid);
+  if (apps::isWord(p, s, pid) || apps::isPowerPoint(p, s, pid) || apps::isOneNote(p, s, pid) ||
+      apps::isIWork(p, s, pid))
     return answer(false);
 
   std::vector<platform::AxElement> candidates;
   if (focused) candidates.push_back(focused);
-  const auto& pin = ax::pinned();
+  const auto& pin = s.pin();
   if (pid > 0 && pid == pin.pinnedPid && pin.pinnedElement) candidates.push_back(pin.pinnedElement);
   for (const auto& candidate : candidates) {
     if (replaceIn(p, candidate, *replacement)) return answer(true);

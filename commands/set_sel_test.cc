@@ -11,7 +11,7 @@ namespace {
 class SetSelTest : public CommandsTest {
  protected:
   std::string setSel(const std::string& encoded, const std::string& pid = "501") {
-    handleSetSel(p(), "s", encoded, pid);
+    handleSetSel(p(), s(), "s", encoded, pid);
     return lastResponse();
   }
 };
@@ -41,7 +41,7 @@ TEST_F(SetSelTest, NothingSelectedNothingReplaced) {
 TEST_F(SetSelTest, PinnedElementIsTriedWhenTheFocusedOneIgnoresTheWrite) {
   auto app = editor();
   auto pinnedField = app.window().textArea("pinned text").select(0, 6).focus();
-  handleGet(p(), "1", false, true);
+  handleGet(p(), s(), "1", false, true);
   auto other = app.window().textArea("focused").select(0, 7);
   other.selectedTextWrites(sim::AxNode::Writes::kIgnore).focus();
   EXPECT_EQ(setSel(b64("fixed")), "OK:s;1");

@@ -6,14 +6,14 @@
 #include "apps/app_info.h"
 #include "ax/elements.h"
 #include "ax/text_queries.h"
-#include "channel/base64.h"
 #include "channel/output.h"
 #include "commands/caret_window.h"
-#include "commands/trailing_word.h"
 #include "office/onenote_word.h"
 #include "office/powerpoint_word.h"
 #include "office/word_current_word.h"
+#include "text/base64.h"
 #include "text/coordinates.h"
+#include "text/trailing_word.h"
 #include "text/unicode.h"
 #include "webarea/web_area_word.h"
 
@@ -23,12 +23,12 @@ namespace {
 
 class WordAnswer {
  public:
-  WordAnswer(const std::string& id, std::string token, platform::Pid pid)
-      : id_(id), token_(std::move(token)), pid_(std::to_string(pid)) {}
+  WordAnswer(channel::Output& output, const std::string& id, std::string token, platform::Pid pid)
+      : output_(output), id_(id), token_(std::move(token)), pid_(std::to_string(pid)) {}
 
-  void none() const { channel::respond("W", id_, {"", "", "", "0", token_, pid_}); }
+  void none() const { output_.respond("W", id_, {"", "", "", "0", token_, pid_}); }
   void list(const office::CurrentWordResult& r) const {
-    channel::respond("W", id_, {r[0], r[1], r[2], r[3], token_, pid_});
+    output_.respond("W", id_, {r[0], r[1], r[2], r[3], token_, pid_});
   }
   // x and y are the right and bottom edges of the rectangle, when there is one.
   void word(const std::string& word, const std::optional<platform::Rect>& rect) const {
@@ -37,12 +37,13 @@ class WordAnswer {
       x = text::formatCoordinate(rect->maxX());
       y = text::formatCoordinate(rect->maxY());
     }
-    channel::respond(
+    output_.respond(
         "W", id_,
-        {channel::b64encode(word), x, y, std::to_string(text::utf16Length(word)), token_, pid_});
+        {text::b64encode(word), x, y, std::to_string(text::utf16Length(word)), token_, pid_});
   }
 
  private:
+  channel::Output& output_;
   const std::string& id_;
   const std::string token_;
   const std::string pid_;
@@ -71,41 +72,42 @@ std::optional<std::string> textBeforeCaret(platform::Platform& p,
 
 }  // namespace
 
-void handleWord(platform::Platform& p, const std::string& id, bool allowSingleTrailingSpace) {
+void handleWord(platform::Platform& p, State& s, const std::string& id,
+                bool allowSingleTrailingSpace) {
   const bool prev = allowSingleTrailingSpace;
   // Named, not a structured binding: clang 14 (the fuzz build) cannot capture
   // those in lambdas.
-  const apps::FrontApp front = apps::frontApp(p);
+  const apps::FrontApp front = apps::frontApp(p, s);
   const std::string& token = front.token;
   const platform::Pid pid = front.pid;
-  const WordAnswer answer(id, token, pid);
+  const WordAnswer answer(s.output(), id, token, pid);
 
   const auto adapterChain = [&](std::optional<platform::Rect> caretRect) {
-    if (apps::isPowerPoint(p, pid)) {
-      if (auto r = office::powerPointCurrentWord(p, prev)) return answer.list(*r);
+    if (apps::isPowerPoint(p, s, pid)) {
+      if (auto r = office::powerPointCurrentWord(p, s, prev)) return answer.list(*r);
     }
-    if (apps::isWord(p, pid)) {
-      if (auto r = office::wordCurrentWord(p, caretRect, prev)) return answer.list(*r);
+    if (apps::isWord(p, s, pid)) {
+      if (auto r = office::wordCurrentWord(p, s, caretRect, prev)) return answer.list(*r);
     }
-    if (apps::isOneNote(p, pid) || apps::isIWork(p, pid)) {
-      if (auto r = office::oneNoteCurrentWord(p, pid, prev)) return answer.list(*r);
+    if (apps::isOneNote(p, s, pid) || apps::isIWork(p, s, pid)) {
+      if (auto r = office::oneNoteCurrentWord(p, s, pid, prev)) return answer.list(*r);
     }
     answer.none();
   };
 
   if (apps::browserTokens().count(token)) return answer.none();
-  if (apps::isOneNote(p, pid)) {
-    if (auto r = office::oneNoteCurrentWord(p, pid, prev)) return answer.list(*r);
+  if (apps::isOneNote(p, s, pid)) {
+    if (auto r = office::oneNoteCurrentWord(p, s, pid, prev)) return answer.list(*r);
     return answer.none();
   }
-  const platform::AxElement element = ax::focusedElement(p, pid);
+  const platform::AxElement element = ax::focusedElement(p, s, pid);
   if (!element) return adapterChain(std::nullopt);
 
   const auto range = ax::selectedRange(p, element);
   if (range && range->length == 0) {
     const int64_t caret = range->location;
     if (const auto text = textBeforeCaret(p, element, caret)) {
-      if (auto word = extractTrailingWord(*text, prev)) {
+      if (auto word = text::extractTrailingWord(*text, prev)) {
         return answer.word(*word,
                            prev ? std::nullopt : characterBeforeCaretBounds(p, element, caret));
       }
@@ -114,7 +116,7 @@ void handleWord(platform::Platform& p, const std::string& id, bool allowSingleTr
   }
 
   // A real selection, unreadable text, or no range at all.
-  if (!apps::isWord(p, pid) && !apps::isPowerPoint(p, pid)) {
+  if (!apps::isWord(p, s, pid) && !apps::isPowerPoint(p, s, pid)) {
     if (auto web = webarea::webAreaCurrentWord(p, element, prev)) {
       return answer.word(web->word, prev ? std::nullopt : web->rect);
     }

@@ -4,10 +4,11 @@
 #include <string>
 
 #include "platform/platform.h"
+#include "state/state.h"
 
 namespace mh::commands {
 
-void handleWord(platform::Platform& p, const std::string& id,
+void handleWord(platform::Platform& p, State& s, const std::string& id,
                 bool allowSingleTrailingSpace = false);
 
 }  // namespace mh::commands

@@ -10,7 +10,7 @@ namespace {
 class WordTest : public CommandsTest {
  protected:
   std::string word(bool prev = false) {
-    handleWord(p(), "w", prev);
+    handleWord(p(), s(), "w", prev);
     return lastResponse();
   }
 };
@@ -98,8 +98,7 @@ TEST_F(WordTest, OneNoteTakesTheTrackersWordAndNothingElse) {
       .textField("field text")
       .caret(10)
       .focus();
-  auto& tracker = tracker::TypedWordTracker::shared();
-  tracker.resetForTesting();
+  auto& tracker = s().tracker();
   EXPECT_EQ(word(), "W:w;;;;0;OneNote;950");
   platform::Event click;
   click.type = platform::kEventLeftMouseDown;
@@ -113,7 +112,6 @@ TEST_F(WordTest, OneNoteTakesTheTrackersWordAndNothingElse) {
     tracker.handle(key.type, key);
   }
   EXPECT_EQ(word(), "W:w;" + b64("hel") + ";100;225;3;OneNote;950");
-  tracker.resetForTesting();
 }
 
 }  // namespace

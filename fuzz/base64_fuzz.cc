@@ -5,17 +5,17 @@
 #include <cstdlib>
 #include <string>
 
-#include "channel/base64.h"
+#include "text/base64.h"
 #include "text/unicode.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view input(reinterpret_cast<const char*>(data), size);
-  const std::string decoded = mh::channel::b64decode(input);
+  const std::string decoded = mh::text::b64decode(input);
   if (!decoded.empty()) {
     if (!mh::text::isValidUtf8(decoded)) std::abort();
-    if (mh::channel::b64encode(decoded) != input) std::abort();
+    if (mh::text::b64encode(decoded) != input) std::abort();
   }
   const std::string text = mh::text::sanitizeUtf8(input);
-  if (mh::channel::b64decode(mh::channel::b64encode(text)) != text) std::abort();
+  if (mh::text::b64decode(mh::text::b64encode(text)) != text) std::abort();
   return 0;
 }

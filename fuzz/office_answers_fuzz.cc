@@ -10,7 +10,7 @@
 #include "office/word_current_word.h"
 #include "office/word_replace.h"
 #include "office/word_selection.h"
-#include "tests/support/sim_fixture.h"
+#include "state/state.h"
 #include "text/unicode.h"
 
 namespace {
@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   (void)once;
   if (size < 1) return 0;
   const uint8_t choice = data[0];
-  mh::testing::resetLogicState();
+  mh::State s;
   mh::sim::Desktop desktop;
   const mh::platform::Pid front = choice & 1 ? mh::fuzz::kWordPid : mh::fuzz::kPowerPointPid;
   mh::fuzz::buildScene(desktop, front);
@@ -50,21 +50,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const bool allowSpace = choice & 4;
   switch ((choice >> 3) % 5) {
     case 0:
-      checkWord(mh::office::powerPointCurrentWord(p, allowSpace));
+      checkWord(mh::office::powerPointCurrentWord(p, s, allowSpace));
       break;
     case 1:
-      if (auto s = mh::office::wordSelection(p, mh::fuzz::kWordPid))
-        check(mh::text::isValidUtf8(s->text));
+      if (auto selection = mh::office::wordSelection(p, s, mh::fuzz::kWordPid))
+        check(mh::text::isValidUtf8(selection->text));
       break;
     case 2:
-      checkWord(mh::office::wordCurrentWord(p, std::nullopt, allowSpace));
+      checkWord(mh::office::wordCurrentWord(p, s, std::nullopt, allowSpace));
       break;
     case 3:
-      mh::office::wordCaretAnchor(p);
+      mh::office::wordCaretAnchor(p, s);
       mh::office::selectWordRange(p, {choice, choice >> 4});
       break;
     default:
-      mh::office::replaceWordCurrentWord(p, choice >> 5, "aGVsbG8=", mh::fuzz::kWordPid);
+      mh::office::replaceWordCurrentWord(p, s, choice >> 5, "aGVsbG8=", mh::fuzz::kWordPid);
       break;
   }
   return 0;

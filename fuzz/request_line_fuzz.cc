@@ -10,16 +10,13 @@
 
 #include "channel/command_queue.h"
 #include "channel/diagnostics.h"
-#include "channel/dispatch.h"
 #include "channel/line_protocol.h"
 #include "channel/output.h"
 #include "fuzz/fuzz_desktop.h"
-#include "tests/support/sim_fixture.h"
+#include "helper/helper.h"
 #include "text/unicode.h"
 
 namespace {
-
-using mh::channel::QueuedCommand;
 
 const std::map<std::string, std::string> kTags = {
     {"GET", "OK"},    {"PEEK", "OK"},        {"GETPIN", "OK"},   {"FG", "OK"},
@@ -38,7 +35,6 @@ void check(bool condition) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool once = [] {
-    mh::channel::setOutputSinkForTesting([](std::string_view line) { answers.emplace_back(line); });
     mh::channel::setDiagnosticSinkForTesting([](std::string_view) {});
     return true;
   }();
@@ -50,17 +46,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const size_t linesPerDrain = 1 + (data[0] >> 2) % 8;
   const std::string_view input(reinterpret_cast<const char*>(data) + 1, size - 1);
 
-  mh::testing::resetLogicState();
   mh::sim::Desktop desktop;
   mh::fuzz::buildScene(desktop, front);
-  auto& p = desktop.platform();
   bool exited = false;
-  mh::channel::resetChannelState(
-      &desktop.mainRunLoop(), [&](const QueuedCommand& c) { mh::channel::dispatchCommand(p, c); },
-      [&](int status) {
-        check(status == 0);
-        exited = true;
-      });
+  mh::helper::Helper helper(desktop.platform(), [&](int status) {
+    check(status == 0);
+    exited = true;
+  });
+  helper.state().output().setSinkForTesting(
+      [](std::string_view line) { answers.emplace_back(line); });
   answers.clear();
 
   std::map<std::string, int> expected;
@@ -72,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       const auto tag = kTags.find(mh::channel::verbOf(tokens[0]));
       if (tag != kTags.end()) ++expected[tag->second];
     }
-    if (!mh::channel::intakeLine(line)) {
+    if (!helper.queue().intakeLine(line)) {
       sawExit = true;
       break;
     }

@@ -6,10 +6,10 @@
 #include <string>
 
 #include "channel/diagnostics.h"
-#include "channel/dispatch.h"
 #include "channel/output.h"
+#include "helper/dispatch.h"
 #include "sim/scenario.h"
-#include "tests/support/sim_fixture.h"
+#include "state/state.h"
 
 namespace {
 
@@ -23,7 +23,6 @@ int answers = 0;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool once = [] {
-    mh::channel::setOutputSinkForTesting([](std::string_view) { ++answers; });
     mh::channel::setDiagnosticSinkForTesting([](std::string_view) {});
     return true;
   }();
@@ -32,8 +31,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   check(result.model.has_value() == result.problems.empty());
   if (!result.model) return 0;
 
-  mh::testing::resetLogicState();
   mh::sim::Desktop desktop;
+  mh::State s;
+  s.output().setSinkForTesting([](std::string_view) { ++answers; });
   desktop.model = std::move(*result.model);
   auto& p = desktop.platform();
   const char* const lines[][3] = {
@@ -44,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   answers = 0;
   for (const auto& line : lines) {
     mh::channel::QueuedCommand command{line[0], {line[1], line[2]}, false};
-    mh::channel::dispatchCommand(p, command);
+    mh::helper::dispatchCommand(p, s, command);
   }
   check(answers == static_cast<int>(std::size(lines)));
   return 0;

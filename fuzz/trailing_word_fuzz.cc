@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "commands/trailing_word.h"
+#include "text/trailing_word.h"
 #include "text/unicode.h"
 
 namespace {
@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const bool allowSpace = data[0] & 1;
   const std::string text =
       mh::text::sanitizeUtf8(std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1));
-  const auto word = mh::commands::extractTrailingWord(text, allowSpace);
+  const auto word = mh::text::extractTrailingWord(text, allowSpace);
   if (!word) return 0;
   check(!word->empty() && mh::text::isValidUtf8(*word));
   check(word->find_first_of(" \t\r\n") == std::string::npos);

@@ -1,9 +1,9 @@
 #include "input/clipboard_read.h"
 
+#include "events/physical_copies.h"
 #include "input/activation.h"
 #include "input/synthetic_keys.h"
 #include "text/unicode.h"
-#include "tracker/typed_word_tracker.h"
 
 namespace mh::input {
 
@@ -35,14 +35,14 @@ void restorePasteboard(platform::Platform& p, const PasteboardSnapshot& snapshot
   if (!snapshot.empty()) p.pasteboard.writeItems(snapshot);
 }
 
-std::optional<std::string> readSelectionViaClipboard(platform::Platform& p) {
+std::optional<std::string> readSelectionViaClipboard(platform::Platform& p, State& s) {
   if (userHoldsShortcutModifier(p)) return std::nullopt;
   const PasteboardSnapshot snapshot = snapshotPasteboard(p);
   const int64_t before = p.pasteboard.changeCount();
   const double startedAt = p.clock.uptime();
 
   waitForAltShiftRelease(p);
-  sendCommandKey(p, kVK_C);
+  sendCommandKey(p, s, kVK_C);
 
   int64_t after = before;
   std::optional<std::string> text;
@@ -57,7 +57,7 @@ std::optional<std::string> readSelectionViaClipboard(platform::Platform& p) {
   }
 
   // The user's own copy, or anyone else's write, wins over our restore.
-  const double physicalCopyAt = tracker::TypedWordTracker::shared().lastPhysicalCopyAt();
+  const double physicalCopyAt = s.physicalCopies().lastPhysicalCopyAt();
   const bool leaveIt = after == before || p.pasteboard.changeCount() != after ||
                        physicalCopyAt >= startedAt || userHoldsShortcutModifier(p);
   if (!leaveIt) restorePasteboard(p, snapshot);

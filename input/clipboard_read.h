@@ -7,12 +7,13 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "state/state.h"
 
 namespace mh::input {
 
 using PasteboardSnapshot = std::vector<platform::PasteboardItem>;
 
-std::optional<std::string> readSelectionViaClipboard(platform::Platform& p);
+std::optional<std::string> readSelectionViaClipboard(platform::Platform& p, State& s);
 bool userHoldsShortcutModifier(platform::Platform& p);
 PasteboardSnapshot snapshotPasteboard(platform::Platform& p);
 void restorePasteboard(platform::Platform& p, const PasteboardSnapshot& snapshot);

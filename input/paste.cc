@@ -14,19 +14,20 @@ constexpr int64_t kAfterPasteMicros = 500'000;
 
 }  // namespace
 
-void handlePastePid(platform::Platform& p, const std::string& id, const std::string& pidText) {
+void handlePastePid(platform::Platform& p, State& s, const std::string& id,
+                    const std::string& pidText) {
   const auto pid = channel::parsePidToken(pidText);
   if (!pid || *pid <= 0 || !activateTarget(p, *pid)) {
-    channel::respond("OK", id, {"activation-failed"});
+    s.output().respond("OK", id, {"activation-failed"});
     return;
   }
   waitForAltShiftRelease(p);
   p.clock.sleepMicros(kBeforePasteMicros);
-  sendCommandKey(p, kVK_V);
+  sendCommandKey(p, s, kVK_V);
   // The target reads the pasteboard after the keys arrive; answering later
   // keeps the host from changing the pasteboard under it.
   p.clock.sleepMicros(kAfterPasteMicros);
-  channel::respond("OK", id, {"dispatched"});
+  s.output().respond("OK", id, {"dispatched"});
 }
 
 }  // namespace mh::input

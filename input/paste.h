@@ -4,9 +4,11 @@
 #include <string>
 
 #include "platform/platform.h"
+#include "state/state.h"
 
 namespace mh::input {
 
-void handlePastePid(platform::Platform& p, const std::string& id, const std::string& pidText);
+void handlePastePid(platform::Platform& p, State& s, const std::string& id,
+                    const std::string& pidText);
 
 }  // namespace mh::input

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "events/event_tag.h"
 #include "input/synthetic_keys.h"
 #include "sim/app_keys.h"
 #include "sim/ax_builder.h"
@@ -44,7 +45,7 @@ class PastePidTest : public testing::SimTest {
 TEST_F(PastePidTest, UnusableTargetsFailWithoutPostingOrActivating) {
   for (const char* token : {"", "abc", "0", "-5", "+0", "2147483648", "99999", " 800", "800x"}) {
     SCOPED_TRACE(token);
-    handlePastePid(p(), "7", token);
+    handlePastePid(p(), s(), "7", token);
     EXPECT_EQ(lastResponse(), "OK:7;activation-failed");
   }
   EXPECT_TRUE(posted().empty());
@@ -54,14 +55,14 @@ TEST_F(PastePidTest, UnusableTargetsFailWithoutPostingOrActivating) {
 
 TEST_F(PastePidTest, TargetThatWillNotComeForwardFails) {
   model().apps.apps[kTarget].activation = sim::Activation::kNever;
-  handlePastePid(p(), "8", "800");
+  handlePastePid(p(), s(), "8", "800");
   EXPECT_EQ(lastResponse(), "OK:8;activation-failed");
   EXPECT_TRUE(posted().empty());
 }
 
 TEST_F(PastePidTest, ActivatesPastesAndAnswersHalfASecondLater) {
   const double start = p().clock.uptime();
-  handlePastePid(p(), "9", "+800");
+  handlePastePid(p(), s(), "9", "+800");
   EXPECT_EQ(responses(), std::vector<std::string>{"OK:9;dispatched"});
   EXPECT_EQ(targetText(), u"say: hi");
   const auto keys = pastes();
@@ -69,7 +70,7 @@ TEST_F(PastePidTest, ActivatesPastesAndAnswersHalfASecondLater) {
   for (const auto& k : keys) {
     EXPECT_EQ(k.event.keyCode, kVK_V);
     EXPECT_EQ(k.event.flags, platform::kFlagCommand);
-    EXPECT_TRUE(isSyntheticEvent(k.event));
+    EXPECT_TRUE(events::isSyntheticEvent(k.event));
     EXPECT_EQ(k.deliveredTo, kTarget);
   }
   EXPECT_NEAR(p().clock.uptime() - keys[0].at, 0.5, 1e-9);
@@ -79,7 +80,7 @@ TEST_F(PastePidTest, ActivatesPastesAndAnswersHalfASecondLater) {
 TEST_F(PastePidTest, AlreadyActiveTargetIsPastedIntoWithoutActivationWork) {
   model().apps.activePid = kTarget;
   const double start = p().clock.uptime();
-  handlePastePid(p(), "1", "800");
+  handlePastePid(p(), s(), "1", "800");
   EXPECT_EQ(lastResponse(), "OK:1;dispatched");
   EXPECT_NEAR(pastes().at(0).at - start, 0.06, 1e-9);
 }
@@ -102,7 +103,7 @@ TEST_F(PastePidTest, PasteFollowsTheReleaseOfHeldModifiersAndCarriesCommandOnly)
     desktop().scheduleAfter(c.releaseAfter,
                             [held](sim::Desktop& d) { sim::SimUser(d).releaseModifiers(held); });
     const double start = p().clock.uptime();
-    handlePastePid(p(), "2", "800");
+    handlePastePid(p(), s(), "2", "800");
     EXPECT_EQ(lastResponse(), "OK:2;dispatched");
     const auto keys = pastes();
     ASSERT_EQ(keys.size(), 2u);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "events/event_tag.h"
 #include "sim/ax_builder.h"
 #include "sim/sim_user.h"
 #include "tests/support/sim_fixture.h"
@@ -46,7 +47,7 @@ std::vector<std::string> pressesOf(const std::vector<platform::Event>& events) {
     EXPECT_EQ(up.type, platform::kEventKeyUp);
     EXPECT_EQ(up.keyCode, down.keyCode);
     EXPECT_TRUE(up.unicode.empty());
-    EXPECT_TRUE(isSyntheticEvent(down) && isSyntheticEvent(up));
+    EXPECT_TRUE(events::isSyntheticEvent(down) && events::isSyntheticEvent(up));
     if (down.keyCode == kVK_Return) {
       EXPECT_EQ(down.flags, 0u);
       EXPECT_EQ(up.flags, 0u);
@@ -79,7 +80,7 @@ TEST_F(SyntheticKeysTest, TypeUnicodeChunksTextAndPausesAfterEveryPress) {
     SCOPED_TRACE(::testing::PrintToString(c.text));
     model().input.posted.clear();
     const double start = p().clock.uptime();
-    typeUnicode(p(), c.text);
+    typeUnicode(p(), s(), c.text);
     EXPECT_EQ(pressesOf(posted()), c.presses);
     EXPECT_NEAR(p().clock.uptime() - start, 0.002 * c.presses.size(), 1e-9);
   }
@@ -87,14 +88,14 @@ TEST_F(SyntheticKeysTest, TypeUnicodeChunksTextAndPausesAfterEveryPress) {
 
 TEST_F(SyntheticKeysTest, ThousandUnitsTakeFiftyPressesAndAHundredMilliseconds) {
   const double start = p().clock.uptime();
-  typeUnicode(p(), std::string(1000, 'z'));
+  typeUnicode(p(), s(), std::string(1000, 'z'));
   EXPECT_EQ(posted().size(), 100u);
   EXPECT_NEAR(p().clock.uptime() - start, 0.1, 1e-9);
 }
 
 TEST_F(SyntheticKeysTest, ChunksNeverSplitASurrogatePair) {
   const std::string a19(19, 'a');
-  typeUnicode(p(), a19 + "😀" + std::string(18, 'b') + "😀");
+  typeUnicode(p(), s(), a19 + "😀" + std::string(18, 'b') + "😀");
   EXPECT_EQ(pressesOf(posted()),
             (std::vector<std::string>{"[" + a19 + "]", "[😀" + std::string(18, 'b') + "]", "[😀]"}));
 }
@@ -102,7 +103,7 @@ TEST_F(SyntheticKeysTest, ChunksNeverSplitASurrogatePair) {
 TEST_F(SyntheticKeysTest, TypedTextLandsInTheFocusedEditorOverItsSelection) {
   auto field = editor("hello world");
   field.select(6, 5);
-  typeUnicode(p(), "there,\r\nfriend of mine and more");
+  typeUnicode(p(), s(), "there,\r\nfriend of mine and more");
   EXPECT_EQ(editorText(field), u"hello there,\nfriend of mine and more");
 }
 
@@ -110,7 +111,7 @@ TEST_F(SyntheticKeysTest, ShiftLeftWhileCommandIsPhysicallyHeldCarriesShiftOnly)
   auto field = editor("abc");
   sim::SimUser(desktop()).holdModifiers(kFlagCommand);
   model().input.posted.clear();
-  sendKey(p(), kVK_LeftArrow, kFlagShift);
+  sendKey(p(), s(), kVK_LeftArrow, kFlagShift);
   const auto events = posted();
   ASSERT_EQ(events.size(), 2u);
   for (const auto& e : events) {
@@ -122,32 +123,32 @@ TEST_F(SyntheticKeysTest, ShiftLeftWhileCommandIsPhysicallyHeldCarriesShiftOnly)
 }
 
 TEST_F(SyntheticKeysTest, OnlyEventsFromTheTaggedSourceAreSynthetic) {
-  sendCommandKey(p(), kVK_C);
+  sendCommandKey(p(), s(), kVK_C);
   sim::SimUser(desktop()).pressChord(kVK_C, kFlagCommand);
   const auto events = posted();
   ASSERT_EQ(events.size(), 4u);
-  EXPECT_TRUE(isSyntheticEvent(events[0]));
+  EXPECT_TRUE(events::isSyntheticEvent(events[0]));
   EXPECT_EQ(events[0].flags, kFlagCommand);
-  EXPECT_FALSE(isSyntheticEvent(events[2]));
+  EXPECT_FALSE(events::isSyntheticEvent(events[2]));
 
   platform::Event lookalike;
-  lookalike.sourceUserData = syntheticEventMarker;
-  EXPECT_TRUE(isSyntheticEvent(lookalike));
+  lookalike.sourceUserData = events::syntheticEventMarker;
+  EXPECT_TRUE(events::isSyntheticEvent(lookalike));
 }
 
 TEST_F(SyntheticKeysTest, WithoutASourceEventsGoOutUntagged) {
   model().input.sourceCreationFails = true;
-  sendKey(p(), kVK_V, kFlagCommand);
-  EXPECT_EQ(syntheticEventSource(p()), nullptr);
+  sendKey(p(), s(), kVK_V, kFlagCommand);
+  EXPECT_EQ(s().eventTag().source(p()), nullptr);
   const auto events = posted();
   ASSERT_EQ(events.size(), 2u);
-  EXPECT_FALSE(isSyntheticEvent(events[0]));
+  EXPECT_FALSE(events::isSyntheticEvent(events[0]));
 }
 
 TEST_F(SyntheticKeysTest, EventsThatCannotBeMadeAreSkipped) {
   model().input.eventCreationFails = true;
-  typeUnicode(p(), "abc\ndef");
-  sendCommandKey(p(), kVK_V);
+  typeUnicode(p(), s(), "abc\ndef");
+  sendCommandKey(p(), s(), kVK_V);
   EXPECT_TRUE(posted().empty());
 }
 

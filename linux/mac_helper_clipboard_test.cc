@@ -7,12 +7,12 @@
 #include <memory>
 #include <optional>
 
-#include "channel/base64.h"
 #include "linux/atspi/atspi_accessibility.h"
 #include "linux/atspi/ax_read_test_support.h"
 #include "linux/atspi/gtk_app_test_support.h"
 #include "linux/x11_clipboard.h"
 #include "tests/support/helper_process.h"
+#include "text/base64.h"
 
 namespace mh::linux_backend {
 namespace {
@@ -59,11 +59,11 @@ TEST_F(MacHelperClipboard, GetCopiesFromAnEntryOffTheBusAndPutsTheClipboardBack)
         if (helper.readLine().value_or("").find(";" + pid + ";") == std::string::npos) return false;
         helper.sendLine("GET " + std::to_string(++id));
         answer = helper.readLine(std::chrono::seconds(10)).value_or("");
-        return answer.find(channel::b64encode("caf\u00e9 \U0001F600")) != std::string::npos;
+        return answer.find(text::b64encode("caf\u00e9 \U0001F600")) != std::string::npos;
       },
       std::chrono::seconds(20)))
       << "last answer: " << answer;
-  EXPECT_EQ(answer, "OK:" + std::to_string(id) + ";" + channel::b64encode("caf\u00e9 \U0001F600") +
+  EXPECT_EQ(answer, "OK:" + std::to_string(id) + ";" + text::b64encode("caf\u00e9 \U0001F600") +
                         ";;;1;Zenity;" + pid + ";0");
 
   // Every type comes back, byte for byte, while the helper serves them.

@@ -7,12 +7,12 @@
 #include <memory>
 #include <optional>
 
-#include "channel/base64.h"
 #include "linux/atspi/atspi_accessibility.h"
 #include "linux/atspi/ax_read_test_support.h"
 #include "linux/atspi/gtk_app_test_support.h"
 #include "linux/x_connection.h"
 #include "tests/support/helper_process.h"
+#include "text/base64.h"
 // X after gtest and the platform headers: its macros clash with theirs.
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
@@ -90,7 +90,7 @@ TEST(MacHelperTyping, WordPrevWordAndReplaceWordOnARealEntry) {
   // The word and the point just after its last character, where GTK draws it.
   const auto word = ask("WORD 1");
   ASSERT_EQ(word.size(), 7u);
-  EXPECT_EQ(word[1], channel::b64encode("teh"));
+  EXPECT_EQ(word[1], text::b64encode("teh"));
   EXPECT_EQ(word[4], "3");
   EXPECT_EQ(word[5], "Zenity");
   EXPECT_EQ(word[6], pid);
@@ -103,12 +103,12 @@ TEST(MacHelperTyping, WordPrevWordAndReplaceWordOnARealEntry) {
   ASSERT_TRUE(valueIs("I saw teh "));
   EXPECT_EQ(ask("WORD 2")[1], "");
   const auto prev = ask("PREVWORD 3");
-  EXPECT_EQ(prev[1], channel::b64encode("teh"));
+  EXPECT_EQ(prev[1], text::b64encode("teh"));
   EXPECT_EQ(prev[2], "") << "PREVWORD computes no point";
 
   userTypes(*x, "\b");
   ASSERT_TRUE(valueIs("I saw teh"));
-  EXPECT_EQ(ask("REPLACEWORD 3 " + channel::b64encode("the") + " " + pid + " 4"),
+  EXPECT_EQ(ask("REPLACEWORD 3 " + text::b64encode("the") + " " + pid + " 4"),
             (std::vector<std::string>{"OK:4", "1"}));
   valueIs("I saw the");
   // The caret stays after the replacement: typing goes on from there.

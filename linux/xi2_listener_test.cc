@@ -8,6 +8,7 @@
 #include <mutex>
 #include <thread>
 
+#include "events/event_tag.h"
 #include "input/synthetic_keys.h"
 #include "linux/key_mapping.h"
 #include "linux/x11_test_desktop.h"
@@ -169,7 +170,7 @@ TEST_F(Xi2ListenerTest, UserInputIsReportedAndTheHelpersOwnKeysAreTagged) {
   // The helper's own text and keys, through its private device.
   const auto source = events->createCombinedSessionSource();
   ASSERT_TRUE(source);
-  source->userData = input::syntheticEventMarker;
+  source->userData = events::syntheticEventMarker;
   auto text = events->createKeyboardEvent(source.get(), 0, true);
   ASSERT_TRUE(text);
   text->unicode = u"\u00e9x";
@@ -182,7 +183,7 @@ TEST_F(Xi2ListenerTest, UserInputIsReportedAndTheHelpersOwnKeysAreTagged) {
   const auto all = seen.of(platform::kEventKeyDown);
   ASSERT_EQ(all.size(), 9u);
   for (size_t i = 5; i < 8; ++i)
-    EXPECT_EQ(all[i].second.sourceUserData, input::syntheticEventMarker) << "helper key " << i;
+    EXPECT_EQ(all[i].second.sourceUserData, events::syntheticEventMarker) << "helper key " << i;
   EXPECT_EQ(all[7].second.keyCode, 9) << "Command-V goes out as Control-V";
   EXPECT_EQ(all[8].second.keyCode, 12);
   EXPECT_EQ(all[8].second.sourceUserData, 0);

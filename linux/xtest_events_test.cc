@@ -11,12 +11,14 @@
 #include <string>
 #include <vector>
 
+#include "events/event_tag.h"
 #include "input/synthetic_keys.h"
 #include "linux/atspi/atspi_accessibility.h"
 #include "linux/atspi/ax_read_test_support.h"
 #include "linux/key_mapping.h"
 #include "linux/linux_platform.h"
 #include "linux/x11_test_desktop.h"
+#include "state/state.h"
 // X after gtest and the platform headers: its macros clash with theirs.
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
@@ -94,16 +96,16 @@ TEST(XTestEventsWithoutDisplay, EventsCarryTheirSourceAndPostingDoesNothing) {
   XTestEvents events(XConnection::open(""));
   const auto source = events.createCombinedSessionSource();
   ASSERT_TRUE(source);
-  source->userData = input::syntheticEventMarker;
+  source->userData = events::syntheticEventMarker;
   const auto down = events.createKeyboardEvent(source.get(), 36, true);
   ASSERT_TRUE(down);
   EXPECT_EQ(down->type, platform::kEventKeyDown);
   EXPECT_EQ(down->keyCode, 36);
-  EXPECT_TRUE(input::isSyntheticEvent(*down));
+  EXPECT_TRUE(events::isSyntheticEvent(*down));
   const auto up = events.createKeyboardEvent(nullptr, 36, false);
   ASSERT_TRUE(up);
   EXPECT_EQ(up->type, platform::kEventKeyUp);
-  EXPECT_FALSE(input::isSyntheticEvent(*up));
+  EXPECT_FALSE(events::isSyntheticEvent(*up));
 
   events.postToHidTap(*down);
   EXPECT_FALSE(events.currentMouseLocation());
@@ -195,6 +197,7 @@ TEST_F(XTestEventsTest, AGtkEntryReceivesTypedTextAndChords) {
   {
     LinuxPlatform backend;
     platform::Platform& p = backend.platform();
+    State s;
     auto valueIs = [&](const std::string& expected) {
       std::optional<std::string> last;
       const bool reached = testing::waitUntil([&] {
@@ -205,12 +208,12 @@ TEST_F(XTestEventsTest, AGtkEntryReceivesTypedTextAndChords) {
                            << "\"";
       return reached;
     };
-    input::typeUnicode(p, "\u00e9\U0001F600X");
+    input::typeUnicode(p, s, "\u00e9\U0001F600X");
     ASSERT_TRUE(valueIs("\u00e9\U0001F600X"));
-    input::sendKey(p, 51, 0);  // Delete: back one character
+    input::sendKey(p, s, 51, 0);  // Delete: back one character
     ASSERT_TRUE(valueIs("\u00e9\U0001F600"));
-    input::sendKey(p, input::kVK_LeftArrow, kFlagShift);  // selects the emoji
-    input::typeUnicode(p, "X\u20acx\u00e9");              // characters typed before, and new ones
+    input::sendKey(p, s, input::kVK_LeftArrow, kFlagShift);  // selects the emoji
+    input::typeUnicode(p, s, "X\u20acx\u00e9");  // characters typed before, and new ones
     ASSERT_TRUE(valueIs("\u00e9X\u20acx\u00e9"));
 
     // A modifier the user holds does not mix into the helper's keys: with
@@ -223,8 +226,8 @@ TEST_F(XTestEventsTest, AGtkEntryReceivesTypedTextAndChords) {
       });
     };
     userControl(true);
-    input::typeUnicode(p, "xy");
-    input::sendKey(p, 51, 0);
+    input::typeUnicode(p, s, "xy");
+    input::sendKey(p, s, 51, 0);
     userControl(false);
     EXPECT_TRUE(valueIs("\u00e9X\u20acx\u00e9x"));
   }

@@ -1,13 +1,13 @@
 #include "office/current_word_result.h"
 
-#include "channel/base64.h"
+#include "text/base64.h"
 #include "text/coordinates.h"
 #include "text/unicode.h"
 
 namespace mh::office {
 
 CurrentWordResult makeCurrentWordResult(std::string_view word, std::string x, std::string y) {
-  return {channel::b64encode(word), std::move(x), std::move(y),
+  return {text::b64encode(word), std::move(x), std::move(y),
           std::to_string(text::utf16Length(word))};
 }
 

@@ -4,9 +4,9 @@
 
 namespace mh::office {
 
-std::optional<CurrentWordResult> oneNoteCurrentWord(platform::Platform& p, platform::Pid,
+std::optional<CurrentWordResult> oneNoteCurrentWord(platform::Platform& p, State& s, platform::Pid,
                                                     bool allowSingleTrailingSpace) {
-  auto& tracker = tracker::TypedWordTracker::shared();
+  auto& tracker = s.tracker();
   if (allowSingleTrailingSpace) {
     const std::string word = tracker.lastCommitted();
     if (word.empty()) return std::nullopt;

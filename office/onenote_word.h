@@ -5,10 +5,12 @@
 
 #include "office/current_word_result.h"
 #include "platform/platform.h"
+#include "state/state.h"
 
 namespace mh::office {
 
-std::optional<CurrentWordResult> oneNoteCurrentWord(platform::Platform& p, platform::Pid pid,
+std::optional<CurrentWordResult> oneNoteCurrentWord(platform::Platform& p, State& s,
+                                                    platform::Pid pid,
                                                     bool allowSingleTrailingSpace);
 
 }  // namespace mh::office

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "channel/base64.h"
 #include "tests/support/sim_fixture.h"
+#include "text/base64.h"
 #include "tracker/typed_word_tracker.h"
 
 namespace mh::office {
@@ -15,7 +15,7 @@ class OneNoteWordTest : public testing::SimTest {
  protected:
   OneNoteWordTest() { model().input.mouseLocation = {400, 300}; }
 
-  static tracker::TypedWordTracker& tracker() { return tracker::TypedWordTracker::shared(); }
+  tracker::TypedWordTracker& tracker() { return s().tracker(); }
 
   // What the user types, as the tracker's tap sees it; a space is the space bar.
   void type(std::u16string_view keys) {
@@ -42,44 +42,44 @@ class OneNoteWordTest : public testing::SimTest {
 };
 
 CurrentWordResult result(std::string_view word, std::string x, std::string y, std::string length) {
-  return {channel::b64encode(word), std::move(x), std::move(y), std::move(length)};
+  return {text::b64encode(word), std::move(x), std::move(y), std::move(length)};
 }
 
 TEST_F(OneNoteWordTest, WordBeingTypedAtTheMouseBeforeAnyClick) {
   type(u"hel");
-  EXPECT_EQ(oneNoteCurrentWord(p(), kOneNote, true), result("hel", "", "", "3"));
-  EXPECT_EQ(oneNoteCurrentWord(p(), kOneNote, false), result("hel", "400", "324", "3"));
+  EXPECT_EQ(oneNoteCurrentWord(p(), s(), kOneNote, true), result("hel", "", "", "3"));
+  EXPECT_EQ(oneNoteCurrentWord(p(), s(), kOneNote, false), result("hel", "400", "324", "3"));
 }
 
 TEST_F(OneNoteWordTest, WordBeingTypedBelowTheLastClick) {
   click({100.4, 200.5});
   type(u"hel");
-  EXPECT_EQ(oneNoteCurrentWord(p(), kOneNote, false), result("hel", "100", "225", "3"));
+  EXPECT_EQ(oneNoteCurrentWord(p(), s(), kOneNote, false), result("hel", "100", "225", "3"));
 }
 
 TEST_F(OneNoteWordTest, FinishedWordOnlyWhenATrailingSpaceIsAllowed) {
   type(u"hello ");
-  EXPECT_EQ(oneNoteCurrentWord(p(), kOneNote, true), result("hello", "", "", "5"));
-  EXPECT_EQ(oneNoteCurrentWord(p(), kOneNote, false), std::nullopt);
+  EXPECT_EQ(oneNoteCurrentWord(p(), s(), kOneNote, true), result("hello", "", "", "5"));
+  EXPECT_EQ(oneNoteCurrentWord(p(), s(), kOneNote, false), std::nullopt);
   type(u" ");
-  EXPECT_EQ(oneNoteCurrentWord(p(), kOneNote, true), std::nullopt);
-  EXPECT_EQ(oneNoteCurrentWord(p(), kOneNote, false), std::nullopt);
+  EXPECT_EQ(oneNoteCurrentWord(p(), s(), kOneNote, true), std::nullopt);
+  EXPECT_EQ(oneNoteCurrentWord(p(), s(), kOneNote, false), std::nullopt);
 }
 
 TEST_F(OneNoteWordTest, LengthCountsUtf16Units) {
   typeText(u"\U0001F600");
-  EXPECT_EQ(oneNoteCurrentWord(p(), kOneNote, true), result("\U0001F600", "", "", "2"));
+  EXPECT_EQ(oneNoteCurrentWord(p(), s(), kOneNote, true), result("\U0001F600", "", "", "2"));
 }
 
 TEST_F(OneNoteWordTest, WithoutAMouseLocationTheWordHasNoPlace) {
   type(u"hel");
   model().input.eventCreationFails = true;
-  EXPECT_EQ(oneNoteCurrentWord(p(), kOneNote, false), result("hel", "", "", "3"));
+  EXPECT_EQ(oneNoteCurrentWord(p(), s(), kOneNote, false), result("hel", "", "", "3"));
 }
 
 TEST_F(OneNoteWordTest, NothingTyped) {
-  EXPECT_EQ(oneNoteCurrentWord(p(), kOneNote, true), std::nullopt);
-  EXPECT_EQ(oneNoteCurrentWord(p(), kOneNote, false), std::nullopt);
+  EXPECT_EQ(oneNoteCurrentWord(p(), s(), kOneNote, true), std::nullopt);
+  EXPECT_EQ(oneNoteCurrentWord(p(), s(), kOneNote, false), std::nullopt);
 }
 
 }  // namespace

@@ -4,12 +4,12 @@
 
 #include "ax/elements.h"
 #include "ax/text_queries.h"
-#include "commands/trailing_word.h"
 #include "office/office_numbers.h"
 #include "office/script_cache.h"
 #include "office/script_run.h"
 #include "office/script_texts.h"
 #include "text/coordinates.h"
+#include "text/trailing_word.h"
 #include "text/unicode.h"
 
 namespace mh::office {
@@ -38,9 +38,9 @@ std::optional<std::pair<int64_t, int64_t>> powerPointCaretPoint(const PowerPoint
   return std::pair{*rx, *ry};
 }
 
-std::optional<CurrentWordResult> powerPointCurrentWord(platform::Platform& p,
+std::optional<CurrentWordResult> powerPointCurrentWord(platform::Platform& p, State& s,
                                                        bool allowSingleTrailingSpace) {
-  platform::Script* script = cachedScript(p, scriptCache().pptWordScript, pptWordSource);
+  platform::Script* script = cachedScript(p, s.scripts().pptWordScript, pptWordSource);
   if (!script) return std::nullopt;
   const auto answer = answerText(runScript(*script, {}));
   if (!answer) return std::nullopt;
@@ -63,10 +63,10 @@ std::optional<CurrentWordResult> powerPointCurrentWord(platform::Platform& p,
   const int64_t before = *caret > 1 ? *caret - 1 : 0;
   const std::string prefix =
       text::utf16Slice(fullText, 0, std::min(text::utf16Length(fullText), before));
-  const auto word = commands::extractTrailingWord(prefix, allowSingleTrailingSpace);
+  const auto word = text::extractTrailingWord(prefix, allowSingleTrailingSpace);
   if (!word) return std::nullopt;
   if (allowSingleTrailingSpace) return makeCurrentWordResult(*word);
-  const platform::AxElement element = ax::focusedElement(p);
+  const platform::AxElement element = ax::focusedElement(p, s);
   const auto frame = element ? ax::elementFrame(p, element) : std::nullopt;
   if (!frame) return makeCurrentWordResult(*word);
   const auto point = powerPointCaretPoint(geometry, countLineBreaks(prefix), *frame);

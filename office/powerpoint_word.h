@@ -6,10 +6,11 @@
 
 #include "office/current_word_result.h"
 #include "platform/platform.h"
+#include "state/state.h"
 
 namespace mh::office {
 
-std::optional<CurrentWordResult> powerPointCurrentWord(platform::Platform& p,
+std::optional<CurrentWordResult> powerPointCurrentWord(platform::Platform& p, State& s,
                                                        bool allowSingleTrailingSpace);
 
 // What the script reports about the shape being edited.

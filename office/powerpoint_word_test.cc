@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "channel/base64.h"
 #include "sim/ax_builder.h"
 #include "sim/office_apps.h"
 #include "tests/support/sim_fixture.h"
+#include "text/base64.h"
 
 namespace mh::office {
 namespace {
@@ -51,17 +51,17 @@ class PowerPointWordTest : public testing::SimTest {
 };
 
 CurrentWordResult result(std::string_view word, std::string x, std::string y, std::string length) {
-  return {channel::b64encode(word), std::move(x), std::move(y), std::move(length)};
+  return {text::b64encode(word), std::move(x), std::move(y), std::move(length)};
 }
 
 TEST_F(PowerPointWordTest, WordAtTheCaretWithItsLinesPlace) {
   typed(u"Title\rbig hel");
   focusedFrame(kFrame);
-  EXPECT_EQ(powerPointCurrentWord(p(), false), result("hel", "170", "313", "3"))
+  EXPECT_EQ(powerPointCurrentWord(p(), s(), false), result("hel", "170", "313", "3"))
       << desktop().describe();
   app().zoomPercent = 50;
   typed(u"big hel");
-  EXPECT_EQ(powerPointCurrentWord(p(), false), result("hel", "385", "396", "3"));
+  EXPECT_EQ(powerPointCurrentWord(p(), s(), false), result("hel", "385", "396", "3"));
 }
 
 TEST_F(PowerPointWordTest, DecimalCommasAndAMissingFontSize) {
@@ -69,7 +69,7 @@ TEST_F(PowerPointWordTest, DecimalCommasAndAMissingFontSize) {
   focusedFrame(kFrame);
   app().decimalComma = true;
   shape().fontSize.reset();  // read as 18.0 by the script
-  EXPECT_EQ(powerPointCurrentWord(p(), false), result("hel", "170", "313", "3"));
+  EXPECT_EQ(powerPointCurrentWord(p(), s(), false), result("hel", "170", "313", "3"));
 }
 
 TEST_F(PowerPointWordTest, OnlyTheTextBeforeTheCaretCounts) {
@@ -92,7 +92,7 @@ TEST_F(PowerPointWordTest, OnlyTheTextBeforeTheCaretCounts) {
   for (const auto& c : cases) {
     shape().text = c.text;
     shape().caret = c.caret;
-    const auto found = powerPointCurrentWord(p(), true);
+    const auto found = powerPointCurrentWord(p(), s(), true);
     if (!c.word) {
       EXPECT_EQ(found, std::nullopt) << c.caret;
     } else {
@@ -105,33 +105,33 @@ TEST_F(PowerPointWordTest, TrailingSpaceAllowedNeedsNoAccessibility) {
   typed(u"big hel ");
   focusedFrame(kFrame);
   const int64_t callsBefore = model().ax.calls;
-  EXPECT_EQ(powerPointCurrentWord(p(), true), result("hel", "", "", "3"));
+  EXPECT_EQ(powerPointCurrentWord(p(), s(), true), result("hel", "", "", "3"));
   EXPECT_EQ(model().ax.calls, callsBefore);
-  EXPECT_EQ(powerPointCurrentWord(p(), false), std::nullopt);
+  EXPECT_EQ(powerPointCurrentWord(p(), s(), false), std::nullopt);
 }
 
 TEST_F(PowerPointWordTest, WithoutAFocusedFrameTheWordHasNoPlace) {
   typed(u"big hel");
-  EXPECT_EQ(powerPointCurrentWord(p(), false), result("hel", "", "", "3"));
+  EXPECT_EQ(powerPointCurrentWord(p(), s(), false), result("hel", "", "", "3"));
 }
 
 TEST_F(PowerPointWordTest, FailuresGiveNothingAndSayNothing) {
   typed(u"big hel");
   app().failWith = "PowerPoint is busy.";
-  EXPECT_EQ(powerPointCurrentWord(p(), true), std::nullopt);
+  EXPECT_EQ(powerPointCurrentWord(p(), s(), true), std::nullopt);
   app().failWith.reset();
   app().editing.reset();  // a slide selected, not text
-  EXPECT_EQ(powerPointCurrentWord(p(), true), std::nullopt);
+  EXPECT_EQ(powerPointCurrentWord(p(), s(), true), std::nullopt);
   model().apps.apps[kPowerPoint].terminated = true;
-  EXPECT_EQ(powerPointCurrentWord(p(), true), std::nullopt);
+  EXPECT_EQ(powerPointCurrentWord(p(), s(), true), std::nullopt);
   EXPECT_TRUE(diagnostics().empty());
 }
 
 TEST_F(PowerPointWordTest, ScriptIsCompiledOnceAndKept) {
   typed(u"big hel");
-  ASSERT_TRUE(powerPointCurrentWord(p(), true));
+  ASSERT_TRUE(powerPointCurrentWord(p(), s(), true));
   model().office.scriptCreationFails = true;
-  EXPECT_EQ(powerPointCurrentWord(p(), true), result("hel", "", "", "3"));
+  EXPECT_EQ(powerPointCurrentWord(p(), s(), true), result("hel", "", "", "3"));
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// The compiled scripts kept for the life of the process. Main thread only.
+// The compiled scripts kept for the life of the helper. Main thread only.
 #pragma once
 
 #include <memory>
@@ -13,8 +13,5 @@ struct ScriptCache {
   std::unique_ptr<platform::Script> wordCaretGeometryScript;
   std::unique_ptr<platform::Script> pptWordScript;
 };
-
-ScriptCache& scriptCache();
-void resetScriptCache();
 
 }  // namespace mh::office

@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "apps/app_info.h"
-#include "channel/base64.h"
 #include "input/activation.h"
 #include "office/script_run.h"
 #include "office/script_texts.h"
+#include "text/base64.h"
 #include "text/unicode.h"
 
 namespace mh::office {
@@ -42,12 +42,11 @@ bool replaceWordSelection(platform::Platform& p, std::string_view encodedText, p
                   "Word selection replacement failed: ");
 }
 
-bool replaceWordCurrentWord(platform::Platform& p, int64_t length, std::string_view encodedText,
-                            platform::Pid pid) {
-  if (pid <= 0 || !apps::isWord(p, pid) || !input::activateTarget(p, pid)) return false;
+bool replaceWordCurrentWord(platform::Platform& p, State& s, int64_t length,
+                            std::string_view encodedText, platform::Pid pid) {
+  if (pid <= 0 || !apps::isWord(p, s, pid) || !input::activateTarget(p, pid)) return false;
   if (!onlyBase64Alphabet(encodedText)) return false;
-  const std::string encodedLower =
-      channel::b64encode(text::toLower(channel::b64decode(encodedText)));
+  const std::string encodedLower = text::b64encode(text::toLower(text::b64decode(encodedText)));
   return runFresh(
       p, wordReplaceCurrentWordSource(encodedText, encodedLower, std::max<int64_t>(length, 0)), {});
 }

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "channel/base64.h"
 #include "sim/office_apps.h"
 #include "tests/support/sim_fixture.h"
+#include "text/base64.h"
 #include "text/unicode.h"
 
 namespace mh::office {
@@ -36,23 +36,23 @@ class WordReplaceTest : public testing::SimTest {
 
 TEST_F(WordReplaceTest, ReplacesTheSelectionInWordBroughtToTheFront) {
   text(u"one two three", 4, 7);
-  EXPECT_TRUE(replaceWordSelection(p(), channel::b64encode("2"), kWord)) << desktop().describe();
+  EXPECT_TRUE(replaceWordSelection(p(), text::b64encode("2"), kWord)) << desktop().describe();
   EXPECT_EQ(documentText(), "one 2 three");
   EXPECT_EQ(model().apps.activePid, kWord);
 }
 
 TEST_F(WordReplaceTest, SelectionEndingInAParagraphMarkKeepsIt) {
   text(u"one two\rthree", 4, 8);
-  EXPECT_TRUE(replaceWordSelection(p(), channel::b64encode("2"), kWord));
+  EXPECT_TRUE(replaceWordSelection(p(), text::b64encode("2"), kWord));
   EXPECT_EQ(documentText(), "one 2\rthree");
 }
 
 TEST_F(WordReplaceTest, SelectionReplacementOnlyForWord) {
   text(u"one two", 4, 7);
-  EXPECT_FALSE(replaceWordSelection(p(), channel::b64encode("2"), kTextEdit));
-  EXPECT_FALSE(replaceWordSelection(p(), channel::b64encode("2"), 0));
+  EXPECT_FALSE(replaceWordSelection(p(), text::b64encode("2"), kTextEdit));
+  EXPECT_FALSE(replaceWordSelection(p(), text::b64encode("2"), 0));
   model().apps.apps[kWord].bundleId = "com.microsoft.word";
-  EXPECT_FALSE(replaceWordSelection(p(), channel::b64encode("2"), kWord));
+  EXPECT_FALSE(replaceWordSelection(p(), text::b64encode("2"), kWord));
   EXPECT_EQ(model().apps.activePid, kTextEdit);
   EXPECT_TRUE(scriptsRun().empty());
   EXPECT_EQ(documentText(), "one two");
@@ -62,7 +62,7 @@ TEST_F(WordReplaceTest, TextOutsideTheBase64AlphabetIsNeverSpliced) {
   text(u"one two", 4, 7);
   for (std::string_view encoded : {"MiI=\"", "Mg==\n", "M g=", "Mg==\\"}) {
     EXPECT_FALSE(replaceWordSelection(p(), encoded, kWord));
-    EXPECT_FALSE(replaceWordCurrentWord(p(), 3, encoded, kWord));
+    EXPECT_FALSE(replaceWordCurrentWord(p(), s(), 3, encoded, kWord));
   }
   for (const std::string& script : scriptsRun())
     EXPECT_EQ(script.find("use framework"), std::string::npos);
@@ -80,7 +80,7 @@ TEST_F(WordReplaceTest, WordRefusesBadPayloadsAndOnlyTheSelectionReplacementSays
   };
   for (const auto& c : cases) {
     EXPECT_FALSE(replaceWordSelection(p(), c.encoded, kWord));
-    EXPECT_FALSE(replaceWordCurrentWord(p(), 3, c.encoded, kWord));
+    EXPECT_FALSE(replaceWordCurrentWord(p(), s(), 3, c.encoded, kWord));
   }
   EXPECT_EQ(diagnostics(),
             (std::vector<std::string>{
@@ -94,8 +94,8 @@ TEST_F(WordReplaceTest, WordRefusesBadPayloadsAndOnlyTheSelectionReplacementSays
 TEST_F(WordReplaceTest, NothingWhenWordCannotBeBroughtToTheFront) {
   text(u"one two", 4, 7);
   model().apps.apps[kWord].activation = sim::Activation::kNever;
-  EXPECT_FALSE(replaceWordSelection(p(), channel::b64encode("2"), kWord));
-  EXPECT_FALSE(replaceWordCurrentWord(p(), 3, channel::b64encode("2"), kWord));
+  EXPECT_FALSE(replaceWordSelection(p(), text::b64encode("2"), kWord));
+  EXPECT_FALSE(replaceWordCurrentWord(p(), s(), 3, text::b64encode("2"), kWord));
   for (const std::string& script : scriptsRun())
     EXPECT_EQ(script.find("use framework"), std::string::npos);
   EXPECT_EQ(documentText(), "one two");
@@ -127,7 +127,7 @@ TEST_F(WordReplaceTest, ReplacesTheLiveWordBeforeTheCaret) {
   for (const auto& c : cases) {
     const int64_t caret = static_cast<int64_t>(c.before.size());
     text(c.before + u" rest", caret, caret);
-    EXPECT_TRUE(replaceWordCurrentWord(p(), c.length, channel::b64encode(c.replacement), kWord))
+    EXPECT_TRUE(replaceWordCurrentWord(p(), s(), c.length, text::b64encode(c.replacement), kWord))
         << c.name;
     EXPECT_EQ(documentText(), c.expected + " rest") << c.name;
     const int64_t after = text::utf16Length(c.expected);
@@ -140,17 +140,17 @@ TEST_F(WordReplaceTest, ReplacesTheLiveWordBeforeTheCaret) {
 
 TEST_F(WordReplaceTest, CurrentWordReplacementOnlyForWord) {
   text(u"say hel", 7, 7);
-  EXPECT_FALSE(replaceWordCurrentWord(p(), 3, channel::b64encode("hello"), kTextEdit));
-  EXPECT_FALSE(replaceWordCurrentWord(p(), 3, channel::b64encode("hello"), -5));
+  EXPECT_FALSE(replaceWordCurrentWord(p(), s(), 3, text::b64encode("hello"), kTextEdit));
+  EXPECT_FALSE(replaceWordCurrentWord(p(), s(), 3, text::b64encode("hello"), -5));
   EXPECT_TRUE(scriptsRun().empty());
 }
 
 TEST_F(WordReplaceTest, FreshScriptEachTime) {
   text(u"say hel", 7, 7);
-  ASSERT_TRUE(replaceWordCurrentWord(p(), 3, channel::b64encode("hello"), kWord));
+  ASSERT_TRUE(replaceWordCurrentWord(p(), s(), 3, text::b64encode("hello"), kWord));
   model().office.scriptCreationFails = true;
-  EXPECT_FALSE(replaceWordCurrentWord(p(), 5, channel::b64encode("hello"), kWord));
-  EXPECT_FALSE(replaceWordSelection(p(), channel::b64encode("hi"), kWord));
+  EXPECT_FALSE(replaceWordCurrentWord(p(), s(), 5, text::b64encode("hello"), kWord));
+  EXPECT_FALSE(replaceWordSelection(p(), text::b64encode("hi"), kWord));
   EXPECT_EQ(documentText(), "say hello");
 }
 

@@ -8,10 +8,9 @@
 
 namespace mh::office {
 
-std::optional<WordSelection> wordSelection(platform::Platform& p, platform::Pid pid) {
-  if (pid <= 0 || !apps::isWord(p, pid)) return std::nullopt;
-  platform::Script* script =
-      cachedScript(p, scriptCache().wordSelectionScript, wordSelectionSource);
+std::optional<WordSelection> wordSelection(platform::Platform& p, State& s, platform::Pid pid) {
+  if (pid <= 0 || !apps::isWord(p, s, pid)) return std::nullopt;
+  platform::Script* script = cachedScript(p, s.scripts().wordSelectionScript, wordSelectionSource);
   if (!script) return std::nullopt;
   const auto answer = answerText(runScript(*script, "Word selection read failed: "));
   if (!answer) return std::nullopt;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/platform.h"
+#include "state/state.h"
 
 namespace mh::office {
 
@@ -13,7 +14,7 @@ struct WordSelection {
   int64_t start = 0;
 };
 
-std::optional<WordSelection> wordSelection(platform::Platform& p, platform::Pid pid);
+std::optional<WordSelection> wordSelection(platform::Platform& p, State& s, platform::Pid pid);
 bool selectWordRange(platform::Platform& p, platform::Range range);
 
 }  // namespace mh::office

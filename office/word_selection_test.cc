@@ -30,7 +30,7 @@ TEST_F(WordSelectionTest, ReadsTheSelectionWithItsStart) {
   doc().text = std::u16string(42, u'x') + u"cat and dog";
   doc().selectionStart = 42;
   doc().selectionEnd = 45;
-  const auto selection = wordSelection(p(), kWord);
+  const auto selection = wordSelection(p(), s(), kWord);
   ASSERT_TRUE(selection) << desktop().describe();
   EXPECT_EQ(selection->text, "cat");
   EXPECT_EQ(selection->start, 42);
@@ -43,7 +43,7 @@ TEST_F(WordSelectionTest, KeepsSeparatorsInsideTheSelectedText) {
       u"ef";
   doc().selectionStart = 1;
   doc().selectionEnd = 8;
-  const auto selection = wordSelection(p(), kWord);
+  const auto selection = wordSelection(p(), s(), kWord);
   ASSERT_TRUE(selection);
   EXPECT_EQ(selection->text,
             "b\x1f"
@@ -55,7 +55,7 @@ TEST_F(WordSelectionTest, KeepsSeparatorsInsideTheSelectedText) {
 TEST_F(WordSelectionTest, CollapsedSelectionIsEmptyTextAtZero) {
   doc().text = u"hello";
   doc().selectionStart = doc().selectionEnd = 3;
-  const auto selection = wordSelection(p(), kWord);
+  const auto selection = wordSelection(p(), s(), kWord);
   ASSERT_TRUE(selection);
   EXPECT_EQ(selection->text, "");
   EXPECT_EQ(selection->start, 0);
@@ -63,14 +63,14 @@ TEST_F(WordSelectionTest, CollapsedSelectionIsEmptyTextAtZero) {
 
 TEST_F(WordSelectionTest, OnlyForWordAndWithoutContactingItOtherwise) {
   for (platform::Pid pid : {0, -1, kTextEdit, 999}) {
-    EXPECT_FALSE(wordSelection(p(), pid)) << pid;
+    EXPECT_FALSE(wordSelection(p(), s(), pid)) << pid;
   }
   EXPECT_TRUE(scriptsRun().empty());
 }
 
 TEST_F(WordSelectionTest, FailedRunLeavesOneDiagnosticLine) {
   word().failing[sim::WordScript::kSelection] = "Word is busy.";
-  EXPECT_FALSE(wordSelection(p(), kWord));
+  EXPECT_FALSE(wordSelection(p(), s(), kWord));
   ASSERT_EQ(diagnostics().size(), 1u);
   EXPECT_EQ(diagnostics()[0],
             "Word selection read failed: {NSAppleScriptErrorMessage = \"Word is busy.\"; "
@@ -81,16 +81,16 @@ TEST_F(WordSelectionTest, FailedRunLeavesOneDiagnosticLine) {
 TEST_F(WordSelectionTest, ScriptIsCompiledOnceAndKept) {
   doc().text = u"hello";
   doc().selectionEnd = 5;
-  ASSERT_TRUE(wordSelection(p(), kWord));
+  ASSERT_TRUE(wordSelection(p(), s(), kWord));
   model().office.scriptCreationFails = true;
-  const auto again = wordSelection(p(), kWord);
+  const auto again = wordSelection(p(), s(), kWord);
   ASSERT_TRUE(again);
   EXPECT_EQ(again->text, "hello");
 }
 
 TEST_F(WordSelectionTest, NothingWhenNoScriptCanBeMade) {
   model().office.scriptCreationFails = true;
-  EXPECT_FALSE(wordSelection(p(), kWord));
+  EXPECT_FALSE(wordSelection(p(), s(), kWord));
   EXPECT_TRUE(diagnostics().empty());
 }
 
@@ -128,11 +128,11 @@ TEST_F(WordSelectionTest, AnswerOfAnotherShapeIsTheWholeTextAtZero) {
                              "cat",
                              "99999999999999999999\x1f"
                              "cat"}) {
-    testing::resetLogicState();
+    freshState();
     CannedScripting canned(answer);
     platform::Platform q{desktop(), desktop(), desktop(), canned,         desktop(),
                          desktop(), desktop(), p().clock, p().mainRunLoop};
-    const auto selection = wordSelection(q, kWord);
+    const auto selection = wordSelection(q, s(), kWord);
     ASSERT_TRUE(selection) << answer;
     EXPECT_EQ(selection->text, answer);
     EXPECT_EQ(selection->start, 0);

@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "channel/base64.h"
 #include "sim/control_message.h"
+#include "text/base64.h"
 #include "text/unicode.h"
 
 namespace mh::sim {
@@ -108,7 +108,7 @@ json pasteboardItemJson(const platform::PasteboardItem& item) {
     if (text::isValidUtf8(data)) {
       out.push_back({{"type", type}, {"text", data}});
     } else {
-      out.push_back({{"type", type}, {"base64", channel::b64encode(data)}});
+      out.push_back({{"type", type}, {"base64", text::b64encode(data)}});
     }
   }
   return out;
@@ -147,7 +147,7 @@ std::optional<std::vector<platform::PasteboardItem>> pasteboardItems(ControlArgs
       std::string data;
       if (entry.contains("text")) {
         data = entry["text"].get<std::string>();
-      } else if (!channel::b64decodeBytes(entry["base64"].get<std::string>(), &data)) {
+      } else if (!text::b64decodeBytes(entry["base64"].get<std::string>(), &data)) {
         args.fail(here + ": \"base64\" is not padded standard Base64");
         return std::nullopt;
       }

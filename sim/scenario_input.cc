@@ -2,8 +2,8 @@
 // keys, and the pasteboard (docs/sim-input.md).
 #include <set>
 
-#include "channel/base64.h"
 #include "sim/scenario_sections.h"
+#include "text/base64.h"
 
 namespace mh::sim {
 
@@ -210,7 +210,7 @@ class InputLoader {
         return std::nullopt;
       }
       data = text->get<std::string>();
-    } else if (!b64->is_string() || !channel::b64decodeBytes(b64->get<std::string>(), &data)) {
+    } else if (!b64->is_string() || !text::b64decodeBytes(b64->get<std::string>(), &data)) {
       errors_.add(at + "/base64", "expected padded Base64");
       return std::nullopt;
     }

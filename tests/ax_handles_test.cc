@@ -4,11 +4,11 @@
 #include <sstream>
 
 #include "ax/pinned_selection.h"
-#include "channel/base64.h"
-#include "channel/dispatch.h"
+#include "helper/dispatch.h"
 #include "sim/ax_builder.h"
 #include "sim/sim_element.h"
 #include "tests/support/sim_fixture.h"
+#include "text/base64.h"
 
 namespace mh {
 namespace {
@@ -22,14 +22,14 @@ class AxHandlesTest : public testing::SimTest {
     std::istringstream tokens(line);
     for (std::string token; tokens >> token;) command.parts.push_back(token);
     command.verb = command.parts[0];
-    channel::dispatchCommand(p(), command);
+    helper::dispatchCommand(p(), s(), command);
   }
   void runAll() {
-    const std::string piece = channel::b64encode("lo w");
+    const std::string piece = text::b64encode("lo w");
     for (const std::string& line : std::vector<std::string>{
              "GET 1", "PEEK 2", "GETPIN 3", "RECT 0 4 " + piece + " 4", "WORD 5", "PREVWORD 6",
-             "SETSEL " + channel::b64encode("X") + " 501 7",
-             "REPLACEWORD 1 " + channel::b64encode("Y") + " 501 8", "GETPIN 9"})
+             "SETSEL " + text::b64encode("X") + " 501 7",
+             "REPLACEWORD 1 " + text::b64encode("Y") + " 501 8", "GETPIN 9"})
       run(line);
   }
   sim::AxBuilder ax{desktop()};
@@ -51,9 +51,9 @@ TEST_F(AxHandlesTest, CommandsReleaseEveryElementButThePinned) {
   model().apps.activePid = 502;
   runAll();
   ASSERT_EQ(responses().size(), 27u);
-  EXPECT_EQ(sim::SimElementRef::liveCount(), before + (ax::pinned().pinnedElement ? 1 : 0))
+  EXPECT_EQ(sim::SimElementRef::liveCount(), before + (s().pin().pinnedElement ? 1 : 0))
       << desktop().describe();
-  ax::clearPinnedSelection();
+  s().pin().clear();
   EXPECT_EQ(sim::SimElementRef::liveCount(), before);
 }
 

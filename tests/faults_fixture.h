@@ -5,13 +5,13 @@
 
 #include <string>
 
-#include "channel/base64.h"
 #include "channel/command_queue.h"
-#include "channel/dispatch.h"
 #include "channel/line_protocol.h"
+#include "helper/dispatch.h"
 #include "sim/ax_builder.h"
 #include "sim/desktop.h"
 #include "tests/support/sim_fixture.h"
+#include "text/base64.h"
 
 namespace mh::testing {
 
@@ -38,7 +38,7 @@ class FaultTest : public SimTest {
   std::string request(const std::string& line) {
     const size_t before = responses().size();
     std::vector<std::string> parts = channel::tokenize(line);
-    channel::dispatchCommand(p(), {channel::verbOf(parts[0]), parts, false});
+    helper::dispatchCommand(p(), s(), {channel::verbOf(parts[0]), parts, false});
     const auto after = responses();
     EXPECT_EQ(after.size(), before + 1) << line << "\n" << desktop().describe();
     return after.size() > before ? after.back() : std::string();
@@ -62,7 +62,7 @@ class FaultTest : public SimTest {
     std::lock_guard lock(desktop().mutex);
     return node.element().text;
   }
-  static std::string b64(const std::string& text) { return channel::b64encode(text); }
+  static std::string b64(const std::string& text) { return text::b64encode(text); }
 
   sim::AxBuilder ax{desktop()};
 };

@@ -46,7 +46,7 @@ class ScriptFaultTest : public FaultTest {
 TEST_F(ScriptFaultTest, EachFailingWordScriptLeavesTheDocumentWholeOrEdited) {
   for (sim::WordScript failing : kWordScripts) {
     SCOPED_TRACE(static_cast<int>(failing));
-    resetLogicState();
+    freshState();
     sim::WordDocument& doc = wordInFront();
     model().office.word[kWord].failing[failing] = "Word is busy";
     for (const std::string& line : allRequests(kWord)) {

@@ -42,7 +42,7 @@ class WrongValueTest : public FaultTest {};
 TEST_F(WrongValueTest, EveryRequestIsAnsweredAndTheTextIsKept) {
   for (const WrongValue& wrong : kWrongValues) {
     SCOPED_TRACE(std::string(wrong.where) + " " + wrong.attribute);
-    resetLogicState();
+    freshState();
     const sim::AxNode field = editorField("hello brave world");
     field.select(6, 5);
     request("GETPIN 0");

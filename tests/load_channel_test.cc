@@ -17,8 +17,8 @@
 #include <thread>
 #include <vector>
 
-#include "channel/base64.h"
 #include "tests/support/helper_process.h"
+#include "text/base64.h"
 
 namespace mh {
 namespace {
@@ -109,7 +109,7 @@ class ScriptWriter {
       case 0:
         return std::to_string(static_cast<int64_t>(random_()));
       case 1:
-        return channel::b64encode("t\xC3\xA9xt " + std::to_string(pick(1000)));
+        return text::b64encode("t\xC3\xA9xt " + std::to_string(pick(1000)));
       case 2:
         return "";
       case 3:
@@ -141,7 +141,7 @@ class ScriptWriter {
     std::string line = casing(verb.name);
     for (size_t k = 1; k < verb.idAt; ++k) {
       line += ' ';
-      line += verb.tag[0] == 'R' && k == 3 ? channel::b64encode("ab") : std::to_string(pick(9));
+      line += verb.tag[0] == 'R' && k == 3 ? text::b64encode("ab") : std::to_string(pick(9));
     }
     line += ' ' + id;
     // Tokens past the id are ignored, but a dropped poll answers with the last.
@@ -201,7 +201,8 @@ class ScriptWriter {
     for (int k = 0; k < 2000; ++k) wellFormed(kFastVerbs[pick(2)], nextId());
     if (pick(2) == 0) {
       const std::string huge(size_t{1} << 20, 'q');
-      for (int k = 0; k < kHugeLinesPerFlood; ++k) emit("NOSUCH " + huge + " U" + std::to_string(line_));
+      for (int k = 0; k < kHugeLinesPerFlood; ++k)
+        emit("NOSUCH " + huge + " U" + std::to_string(line_));
     }
     wellFormed(kFastVerbs[2], nextId());
   }

@@ -3,8 +3,8 @@
 // only.
 #include <gtest/gtest.h>
 
-#include "channel/base64.h"
 #include "tests/support/helper_process.h"
+#include "text/base64.h"
 
 namespace mh {
 namespace {
@@ -14,7 +14,7 @@ using testing::HelperProcess;
 using testing::sourcePath;
 using Lines = std::vector<std::string>;
 
-std::string b64(std::string_view text) { return channel::b64encode(text); }
+std::string b64(std::string_view text) { return text::b64encode(text); }
 
 TEST(OfficeProcess, WordsCurrentWordIsReadAndReplacedThroughWord) {
   HelperProcess helper(binaryPath("mac-helper-sim"),

@@ -3,7 +3,7 @@
 // backend exists yet, on the simulator's default (empty) desktop.
 #include <cstdio>
 
-#include "channel/startup.h"
+#include "helper/helper.h"
 
 #ifdef __linux__
 #include "linux/linux_platform.h"
@@ -11,13 +11,15 @@
 int main() {
   // Never destroyed: the process ends through exit while other threads run.
   static auto* desktop = new mh::linux_backend::LinuxPlatform();
-  mh::channel::runHelper(desktop->platform(), stdin);
+  static auto* helper = new mh::helper::Helper(desktop->platform());
+  helper->run(stdin);
 }
 #else
 #include "sim/desktop.h"
 
 int main() {
   static auto* desktop = new mh::sim::Desktop(mh::sim::Desktop::Options{.virtualTime = false});
-  mh::channel::runHelper(desktop->platform(), stdin);
+  static auto* helper = new mh::helper::Helper(desktop->platform());
+  helper->run(stdin);
 }
 #endif

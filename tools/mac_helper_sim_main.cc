@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "channel/startup.h"
+#include "helper/helper.h"
 #include "sim/control_server.h"
 #include "sim/desktop.h"
 #include "sim/scenario.h"
@@ -41,5 +41,6 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  mh::channel::runHelper(desktop->platform(), stdin);
+  static auto* helper = new mh::helper::Helper(desktop->platform());
+  helper->run(stdin);
 }

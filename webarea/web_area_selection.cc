@@ -68,11 +68,11 @@ std::optional<WebAreaSelection> extractWebAreaSelection(Platform& p, const AxEle
   return selection;
 }
 
-std::optional<WebAreaSelection> webAreaSelection(Platform& p, platform::Pid pid,
+std::optional<WebAreaSelection> webAreaSelection(Platform& p, State& s, platform::Pid pid,
                                                  bool allowWindowSearch) {
-  if (ax::axPidSets().chromiumPids.count(pid)) return std::nullopt;
+  if (s.axPids().chromiumPids.count(pid)) return std::nullopt;
   const AxElement app = ax::makeAppElement(p, pid);
-  const AxElement focused = ax::focusedElement(p, pid);
+  const AxElement focused = ax::focusedElement(p, s, pid);
   if (focused) {
     if (auto found = extractWebAreaSelection(p, focused)) return found;
     AxElement current = focused;

@@ -7,6 +7,7 @@
 #include <unordered_set>
 
 #include "platform/platform.h"
+#include "state/state.h"
 
 namespace mh::webarea {
 
@@ -26,7 +27,7 @@ const std::unordered_set<std::string>& webAreaContainerRoles();
 
 std::optional<WebAreaSelection> extractWebAreaSelection(platform::Platform& p,
                                                         const platform::AxElement& element);
-std::optional<WebAreaSelection> webAreaSelection(platform::Platform& p, platform::Pid pid,
+std::optional<WebAreaSelection> webAreaSelection(platform::Platform& p, State& s, platform::Pid pid,
                                                  bool allowWindowSearch = true);
 std::optional<ChromiumSelection> chromiumSelection(platform::Platform& p, platform::Pid pid,
                                                    int pollMs);

@@ -31,8 +31,8 @@ class WebAreaSelectionTest : public testing::SimTest {
 
 TEST_F(WebAreaSelectionTest, ChromiumPidsAreNotTouched) {
   ax.app(kPid).window().webArea("page").select(0, 4).focus();
-  ax::axPidSets().chromiumPids.insert(kPid);
-  EXPECT_FALSE(webAreaSelection(p(), kPid));
+  s().axPids().chromiumPids.insert(kPid);
+  EXPECT_FALSE(webAreaSelection(p(), s(), kPid));
   EXPECT_EQ(model().ax.calls, 0);
 }
 
@@ -40,7 +40,7 @@ TEST_F(WebAreaSelectionTest, ClimbFromAFocusedLinkFindsTheWebArea) {
   const AxApp app = ax.app(kPid);
   const AxNode web = app.window().webArea("see the docs here").wrap(8).select(4, 8);
   nest(web, 3).child("AXLink").focus();
-  const auto found = webAreaSelection(p(), kPid);
+  const auto found = webAreaSelection(p(), s(), kPid);
   ASSERT_TRUE(found);
   EXPECT_EQ(found->text, "the docs");
   EXPECT_EQ(found->startIndex, 4);
@@ -57,12 +57,12 @@ TEST_F(WebAreaSelectionTest, DistantWebAreasAreFoundOnlyThroughContainerRoles) {
   for (const auto& c : cases) {
     const AxNode web = ax.app(++pid).window().child(c.between).webArea("far away").select(4, 4);
     nest(web, 9).textField("typing").focus();  // ten levels below the web area
-    const auto found = webAreaSelection(p(), pid);
+    const auto found = webAreaSelection(p(), s(), pid);
     EXPECT_EQ(found.has_value(), c.found) << c.between;
     if (found) {
       EXPECT_EQ(found->text, "away");
     }
-    EXPECT_FALSE(webAreaSelection(p(), pid, /*allowWindowSearch=*/false)) << c.between;
+    EXPECT_FALSE(webAreaSelection(p(), s(), pid, /*allowWindowSearch=*/false)) << c.between;
   }
 }
 
@@ -72,7 +72,7 @@ TEST_F(WebAreaSelectionTest, WebAreaWithoutSelectionIsNotSearchedBelow) {
   window.focus();
   const AxNode outer = window.webArea("outer");  // a caret, nothing selected
   const AxNode inner = outer.child("AXGroup").webArea("inner").select(0, 5);
-  EXPECT_FALSE(webAreaSelection(p(), kPid));
+  EXPECT_FALSE(webAreaSelection(p(), s(), kPid));
   EXPECT_EQ(reads(outer, "AXChildren"), 0);
   EXPECT_EQ(reads(inner, "AXSelectedTextMarkerRange"), 0);
 }
@@ -85,7 +85,7 @@ TEST_F(WebAreaSelectionTest, UnreadableBoundsAndStartStillGiveTheSelection) {
       .parameterizedError("AXBoundsForTextMarkerRange", platform::kAxErrorFailure)
       .parameterized("AXIndexForTextMarker", std::string("1"))
       .focus();
-  const auto found = webAreaSelection(p(), kPid);
+  const auto found = webAreaSelection(p(), s(), kPid);
   ASSERT_TRUE(found);
   EXPECT_EQ(found->text, "ex");
   EXPECT_FALSE(found->rect);

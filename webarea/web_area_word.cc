@@ -1,7 +1,7 @@
 #include "webarea/web_area_word.h"
 
 #include "ax/elements.h"
-#include "commands/trailing_word.h"
+#include "text/trailing_word.h"
 
 namespace mh::webarea {
 
@@ -50,7 +50,7 @@ std::optional<WebAreaWord> wordAt(Platform& p, const AxElement& element,
   if (!line) return std::nullopt;
   const auto lineText = stringFor(p, element, *line);
   if (!lineText) return std::nullopt;
-  auto word = commands::extractTrailingWord(*lineText, allowSingleTrailingSpace);
+  auto word = text::extractTrailingWord(*lineText, allowSingleTrailingSpace);
   if (!word) return std::nullopt;
   if (allowSingleTrailingSpace) return WebAreaWord{std::move(*word), std::nullopt};
 

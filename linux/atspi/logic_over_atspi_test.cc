@@ -6,11 +6,9 @@
 #include <memory>
 #include <mutex>
 
-#include "apps/app_info.h"
 #include "ax/elements.h"
 #include "ax/pinned_selection.h"
 #include "ax/range_rects.h"
-#include "channel/base64.h"
 #include "channel/output.h"
 #include "commands/get.h"
 #include "linux/atspi/atspi_accessibility.h"
@@ -18,6 +16,8 @@
 #include "linux/atspi/gerror_result.h"
 #include "linux/atspi/gtk_app_test_support.h"
 #include "sim/desktop.h"
+#include "state/state.h"
+#include "text/base64.h"
 
 namespace mh::atspi {
 namespace {
@@ -61,8 +61,7 @@ class LogicOverAtspiTest : public ::testing::Test {
       GTEST_SKIP() << missing << ": run under scripts/desktop-session.sh";
     if (!testing::programInstalled("mousepad")) GTEST_SKIP() << "mousepad is not installed";
     if (!ax_.isProcessTrusted()) GTEST_SKIP() << "the AT-SPI bus does not answer";
-    resetLogic();
-    channel::setOutputSinkForTesting([this](std::string_view line) {
+    state_.output().setSinkForTesting([this](std::string_view line) {
       std::lock_guard lock(mutex_);
       lines_.emplace_back(line.substr(0, line.size() - 1));
     });
@@ -70,8 +69,8 @@ class LogicOverAtspiTest : public ::testing::Test {
         std::make_unique<ChildApp>(std::vector<std::string>{"mousepad", "--disable-server"}, true);
     ASSERT_GT(app_->pid(), 0);
     ASSERT_TRUE(waitUntil([&] {
-      ax::resetAxPidSets();
-      view_ = ax::focusedElement(p_, app_->pid());
+      state_.axPids() = {};  // a tree that was not ready is woken again
+      view_ = ax::focusedElement(p_, state_, app_->pid());
       platform::AxValue role;
       return view_ && ax_.copyAttribute(view_, "AXRole", &role) == kAxSuccess &&
              holds(role, "AXTextArea");
@@ -81,17 +80,6 @@ class LogicOverAtspiTest : public ::testing::Test {
       platform::AxValue value;
       return ax_.copyAttribute(view_, "AXValue", &value) == kAxSuccess && holds(value, kText);
     }));
-  }
-
-  void TearDown() override {
-    channel::resetOutputSink();
-    resetLogic();
-  }
-
-  static void resetLogic() {
-    apps::resetAppInfoCache();
-    ax::resetAxPidSets();
-    ax::clearPinnedSelection();
   }
 
   std::vector<std::string> lines() {
@@ -111,6 +99,7 @@ class LogicOverAtspiTest : public ::testing::Test {
                         sim_.permissions,
                         sim_.clock,
                         sim_.mainRunLoop};
+  State state_;
   std::unique_ptr<ChildApp> app_;
   platform::AxElement view_;
   std::mutex mutex_;
@@ -133,17 +122,17 @@ TEST_F(LogicOverAtspiTest, GetpinAnswersAndPinsTheSelectionWhereTheToolkitDrawsI
     return ax_.copyAttribute(ax_.createSystemWide(), "AXFocusedApplication", &focused) ==
            kAxSuccess;
   }));
-  commands::handleGet(p_, "7", false, true);
+  commands::handleGet(p_, state_, "7", false, true);
   ASSERT_EQ(lines().size(), 1u);
   const std::vector<std::string> fields = splitFields(lines()[0]);
   ASSERT_EQ(fields.size(), 7u) << lines()[0];
-  EXPECT_EQ(fields[0], channel::b64encode("\U0001F600 gamma"));
+  EXPECT_EQ(fields[0], text::b64encode("\U0001F600 gamma"));
   const platform::Rect drawn = toolkitExtents(view_, 11, 18);
   EXPECT_EQ(fields[1], std::to_string(std::lround(drawn.minX())));
   EXPECT_EQ(fields[2], std::to_string(std::lround(drawn.maxY())));
   EXPECT_EQ(fields[5], std::to_string(app_->pid()));
-  EXPECT_EQ(ax::pinned().pinnedRange, (platform::Range{11, 8}));
-  EXPECT_EQ(ax::pinned().pinnedPid, app_->pid());
+  EXPECT_EQ(state_.pin().pinnedRange, (platform::Range{11, 8}));
+  EXPECT_EQ(state_.pin().pinnedPid, app_->pid());
 }
 
 }  // namespace

@@ -5,11 +5,11 @@
 #include <memory>
 #include <optional>
 
-#include "channel/base64.h"
 #include "linux/atspi/atspi_accessibility.h"
 #include "linux/atspi/ax_read_test_support.h"
 #include "linux/atspi/gtk_app_test_support.h"
 #include "tests/support/helper_process.h"
+#include "text/base64.h"
 
 namespace mh::atspi {
 namespace {
@@ -38,13 +38,13 @@ TEST(MacHelperOnAtspi, GetPinAndSetSelOnARealEntry) {
   mh::testing::HelperProcess helper(mh::testing::binaryPath("mac-helper"));
   const std::string pid = std::to_string(app.pid());
   helper.sendLine("GETPIN 1");
-  helper.sendLine("SETSEL " + channel::b64encode("calm") + " " + pid + " 2");
+  helper.sendLine("SETSEL " + text::b64encode("calm") + " " + pid + " 2");
   helper.sendLine("EXIT");
   const auto lines = helper.readAll();
   ASSERT_EQ(lines.size(), 4u) << ::testing::PrintToString(lines);
   EXPECT_EQ(lines[0], "PERMS im=granted");
   EXPECT_EQ(lines[1], "READY 1");
-  const std::string pinned = "OK:1;" + channel::b64encode("\U0001F600") + ";";
+  const std::string pinned = "OK:1;" + text::b64encode("\U0001F600") + ";";
   EXPECT_EQ(lines[2].rfind(pinned, 0), 0u) << lines[2];
   EXPECT_TRUE(lines[2].ends_with(";1;Zenity;" + pid + ";1")) << lines[2];
   EXPECT_EQ(lines[3], "OK:2;1");

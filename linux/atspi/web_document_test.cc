@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "channel/base64.h"
 #include "linux/atspi/atspi_accessibility.h"
 #include "linux/atspi/ax_read_test_support.h"
 #include "linux/atspi/chromium_test_support.h"
 #include "linux/atspi/flat_text.h"
 #include "tests/support/helper_process.h"
+#include "text/base64.h"
 
 namespace mh::atspi {
 namespace {
@@ -227,14 +227,14 @@ TEST_F(WebDocument, ZGetPinAndRectThroughTheHelper) {
   for (int i = 0; i < 3; ++i) lines.push_back(helper.readLine().value_or("<none>"));
   // A RECT sent before the pin is made would find nothing pinned.
   // A poll with a command behind it may be dropped: the answer comes first.
-  helper.sendLine("RECT 0 36 " + channel::b64encode(text) + " 2");
+  helper.sendLine("RECT 0 36 " + text::b64encode(text) + " 2");
   lines.push_back(helper.readLine().value_or("<none>"));
   helper.sendLine("EXIT");
   EXPECT_EQ(helper.waitExit(), 0);
   ASSERT_EQ(lines.size(), 4u) << ::testing::PrintToString(lines);
   const std::string position = std::to_string(static_cast<int>(bounds->minX())) + ";" +
                                std::to_string(static_cast<int>(bounds->maxY())) + ";1;";
-  EXPECT_EQ(lines[2].rfind("OK:1;" + channel::b64encode(text) + ";" + position, 0), 0u) << lines[2];
+  EXPECT_EQ(lines[2].rfind("OK:1;" + text::b64encode(text) + ";" + position, 0), 0u) << lines[2];
   EXPECT_TRUE(lines[2].ends_with(";" + pid + ";1")) << lines[2];
 
   // One rectangle per line, top to bottom, inside the selection's bounds.
@@ -297,13 +297,13 @@ TEST(WebEditor, WordAndReplaceWordThroughTheHelper) {
   ASSERT_EQ(helper.readLine(), "READY 1");
   const std::string pid = std::to_string(browser->pid());
   helper.sendLine("WORD 1");
-  EXPECT_EQ(helper.readLine(), "W:1;" + channel::b64encode("teh") + ";" +
+  EXPECT_EQ(helper.readLine(), "W:1;" + text::b64encode("teh") + ";" +
                                    std::to_string(std::lround(h->maxX())) + ";" +
                                    std::to_string(std::lround(h->maxY())) + ";3;Chromium;" + pid);
   // Read just before the change, the text is not answered again after it:
   // Chromium's change signal drops the recent read at once.
   ASSERT_EQ(read<std::string>(ax, *editor, "AXValue"), "Visit the site \U0001F600 and fix teh");
-  helper.sendLine("REPLACEWORD 3 " + channel::b64encode("the") + " " + pid + " 2");
+  helper.sendLine("REPLACEWORD 3 " + text::b64encode("the") + " " + pid + " 2");
   EXPECT_EQ(helper.readLine(), "OK:2;1");
   EXPECT_TRUE(testing::waitUntil(
       [&] {
@@ -346,7 +346,7 @@ TEST(WebButton, GetPinReadsTheDocumentsSelectionThroughMarkers) {
   helper.sendLine("EXIT");
   EXPECT_EQ(helper.waitExit(), 0);
   const std::string pid = std::to_string(browser->pid());
-  EXPECT_EQ(lines[2], "OK:1;" + channel::b64encode(selected) + ";" +
+  EXPECT_EQ(lines[2], "OK:1;" + text::b64encode(selected) + ";" +
                           std::to_string(static_cast<int>(bounds->minX())) + ";" +
                           std::to_string(static_cast<int>(bounds->maxY())) + ";1;Chromium;" + pid +
                           ";1");

@@ -8,6 +8,7 @@
 #include "apps/front_app.h"
 #include "apps/window_list.h"
 #include "ax/elements.h"
+#include "events/event_tag.h"
 #include "input/synthetic_keys.h"
 
 namespace mh::contract {
@@ -94,10 +95,10 @@ std::string show(const std::optional<Rect>& r) {
 }
 
 // As the helper posts its keys: from its tagged source, flags set outright.
-void postKey(platform::Platform& p, uint16_t keyCode, uint64_t flags,
+void postKey(platform::Platform& p, events::EventTag& tag, uint16_t keyCode, uint64_t flags,
              const std::u16string& unicode = {}) {
   for (const bool down : {true, false}) {
-    auto event = p.events.createKeyboardEvent(input::syntheticEventSource(p), keyCode, down);
+    auto event = p.events.createKeyboardEvent(tag.source(p), keyCode, down);
     ASSERT_TRUE(event) << "no keyboard event could be made";
     event->flags = flags;
     if (down) event->unicode = unicode;
@@ -105,16 +106,9 @@ void postKey(platform::Platform& p, uint16_t keyCode, uint64_t flags,
   }
 }
 
-void resetLogic() {
-  apps::resetAppInfoCache();
-  ax::resetAxPidSets();
-  input::resetSyntheticEventSource();
-}
-
 }  // namespace
 
 void PlatformContract::SetUp() {
-  resetLogic();
   desktop_ = GetParam().make();
   if (const std::string missing = desktop_->unavailable(); !missing.empty())
     GTEST_SKIP() << missing;
@@ -123,7 +117,6 @@ void PlatformContract::SetUp() {
 void PlatformContract::TearDown() {
   field_.reset();
   desktop_.reset();
-  resetLogic();
 }
 
 void PlatformContract::openText(std::string_view utf8) {
@@ -281,11 +274,11 @@ TEST_P(PlatformContract, TypedTextAndDeleteReachTheField) {
     return reached;
   };
   const std::string text = kText;
-  postKey(p(), input::kVK_ANSI_A, 0, u"x\U0001F600");
+  postKey(p(), tag_, input::kVK_ANSI_A, 0, u"x\U0001F600");
   ASSERT_TRUE(valueBecomes(text + "x\U0001F600"));
-  postKey(p(), kKeyDelete, 0);  // the emoji goes whole, both units
+  postKey(p(), tag_, kKeyDelete, 0);  // the emoji goes whole, both units
   ASSERT_TRUE(valueBecomes(text + "x"));
-  postKey(p(), kKeyDelete, 0);
+  postKey(p(), tag_, kKeyDelete, 0);
   EXPECT_TRUE(valueBecomes(text));
 }
 
@@ -294,7 +287,7 @@ TEST_P(PlatformContract, NoModifierIsHeldBeforeOrAfterTheHelpersChords) {
   EXPECT_EQ(p().events.flagsState(), 0u);
   EXPECT_FALSE(p().events.buttonState(0));
   // The helper's own modifiers never outlast its keys.
-  postKey(p(), input::kVK_LeftArrow, platform::kFlagShift);
+  postKey(p(), tag_, input::kVK_LeftArrow, platform::kFlagShift);
   EXPECT_TRUE(desktop().settle([&] { return p().events.flagsState() == 0; }))
       << "flags " << p().events.flagsState();
 }

@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "events/event_tag.h"
 #include "platform/platform.h"
 
 namespace mh::contract {
@@ -72,6 +73,7 @@ class PlatformContract : public ::testing::TestWithParam<ContractBackend> {
   void openText(std::string_view utf8);
 
   std::unique_ptr<ContractDesktop> desktop_;
+  events::EventTag tag_;  // the helper's own mark on the keys it posts
   platform::Pid pid_ = 0;
   platform::AxElement field_;
 };

@@ -1,31 +1,12 @@
 #include "tests/support/sim_fixture.h"
 
-#include "apps/app_info.h"
-#include "ax/elements.h"
-#include "ax/pinned_selection.h"
 #include "channel/diagnostics.h"
 #include "channel/output.h"
-#include "input/synthetic_keys.h"
-#include "office/script_cache.h"
-#include "tracker/typed_word_tracker.h"
 
 namespace mh::testing {
 
-void resetLogicState() {
-  apps::resetAppInfoCache();
-  ax::resetAxPidSets();
-  ax::clearPinnedSelection();
-  office::resetScriptCache();
-  input::resetSyntheticEventSource();
-  tracker::TypedWordTracker::shared().resetForTesting();
-}
-
 SimTest::SimTest() : desktop_(std::make_unique<sim::Desktop>()) {
-  resetLogicState();
-  channel::setOutputSinkForTesting([this](std::string_view line) {
-    std::lock_guard lock(mutex_);
-    responses_.emplace_back(line.substr(0, line.size() - 1));
-  });
+  freshState();
   channel::setDiagnosticSinkForTesting([this](std::string_view line) {
     std::lock_guard lock(mutex_);
     diagnostics_.emplace_back(line);
@@ -33,9 +14,19 @@ SimTest::SimTest() : desktop_(std::make_unique<sim::Desktop>()) {
 }
 
 SimTest::~SimTest() {
-  channel::resetOutputSink();
   channel::setDiagnosticSinkForTesting(nullptr);
-  resetLogicState();
+  desktop_.reset();
+}
+
+void SimTest::freshState() {
+  // The old state goes with the fixture: a tracker it started waits for its
+  // tap thread, which ends only with the desktop.
+  if (state_) retired_.push_back(std::move(state_));
+  state_ = std::make_unique<State>();
+  state_->output().setSinkForTesting([this](std::string_view line) {
+    std::lock_guard lock(mutex_);
+    responses_.emplace_back(line.substr(0, line.size() - 1));
+  });
 }
 
 std::vector<std::string> SimTest::responses() {

@@ -6,11 +6,11 @@
 #include <string>
 #include <string_view>
 
-namespace mh::commands {
+namespace mh::text {
 
 // Walks extended grapheme clusters; a cluster whose first scalar has the
 // White_Space property ends the word. Pure and thread-safe.
 std::optional<std::string> extractTrailingWord(std::string_view text,
                                                bool allowSingleTrailingSpace = false);
 
-}  // namespace mh::commands
+}  // namespace mh::text

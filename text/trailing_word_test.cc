@@ -1,8 +1,8 @@
-#include "commands/trailing_word.h"
+#include "text/trailing_word.h"
 
 #include <gtest/gtest.h>
 
-namespace mh::commands {
+namespace mh::text {
 namespace {
 
 struct Case {
@@ -52,4 +52,4 @@ TEST(TrailingWord, KeepsAGraphemeClusterWhole) {
 }
 
 }  // namespace
-}  // namespace mh::commands
+}  // namespace mh::text

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace mh::channel {
+namespace mh::text {
 
 std::string b64encode(std::string_view text);
 // Empty on any failure: a character outside the alphabet, bad padding, or
@@ -13,4 +13,4 @@ std::string b64decode(std::string_view encoded);
 // Raw bytes; false when the input is not strict padded Base64.
 bool b64decodeBytes(std::string_view encoded, std::string* bytes);
 
-}  // namespace mh::channel
+}  // namespace mh::text

@@ -1,10 +1,10 @@
-#include "channel/base64.h"
+#include "text/base64.h"
 
 #include <sodium.h>
 
 #include "text/unicode.h"
 
-namespace mh::channel {
+namespace mh::text {
 
 std::string b64encode(std::string_view text) {
   if (text.empty()) return {};
@@ -51,4 +51,4 @@ std::string b64decode(std::string_view encoded) {
   return bytes;
 }
 
-}  // namespace mh::channel
+}  // namespace mh::text

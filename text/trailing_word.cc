@@ -1,4 +1,4 @@
-#include "commands/trailing_word.h"
+#include "text/trailing_word.h"
 
 #include <unicode/brkiter.h>
 #include <unicode/uchar.h>
@@ -6,7 +6,7 @@
 
 #include <memory>
 
-namespace mh::commands {
+namespace mh::text {
 
 std::optional<std::string> extractTrailingWord(std::string_view text,
                                                bool allowSingleTrailingSpace) {
@@ -40,4 +40,4 @@ std::optional<std::string> extractTrailingWord(std::string_view text,
   return word;
 }
 
-}  // namespace mh::commands
+}  // namespace mh::text

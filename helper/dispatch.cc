@@ -1,0 +1,61 @@
+#include "helper/dispatch.h"
+
+#include <string>
+
+#include "apps/foreground.h"
+#include "channel/line_protocol.h"
+#include "commands/get.h"
+#include "commands/rect.h"
+#include "commands/replace_word.h"
+#include "commands/set_sel.h"
+#include "commands/word.h"
+#include "input/paste.h"
+
+namespace mh::helper {
+
+using channel::QueuedCommand;
+
+namespace {
+
+// Token k when the line has more than k tokens, else the default.
+std::string tokenOr(const QueuedCommand& c, size_t k, const char* fallback) {
+  return k < c.parts.size() ? c.parts[k] : std::string(fallback);
+}
+
+int64_t numberOf(const QueuedCommand& c, size_t k) {
+  return k < c.parts.size() ? channel::parseNumberToken(c.parts[k]) : 0;
+}
+
+}  // namespace
+
+void dispatchCommand(platform::Platform& p, State& s, const QueuedCommand& c) {
+  const std::string& verb = c.verb;
+  if (verb == "GET") {
+    commands::handleGet(p, s, tokenOr(c, 1, "0"), true, false);
+  } else if (verb == "PEEK") {
+    commands::handleGet(p, s, tokenOr(c, 1, "0"), false, false);
+  } else if (verb == "GETPIN") {
+    commands::handleGet(p, s, tokenOr(c, 1, "0"), false, true);
+  } else if (verb == "RECT") {
+    commands::handleRect(p, s, tokenOr(c, 4, "0"), numberOf(c, 1), numberOf(c, 2),
+                         tokenOr(c, 3, ""));
+  } else if (verb == "WORD") {
+    commands::handleWord(p, s, tokenOr(c, 1, "0"), false);
+  } else if (verb == "PREVWORD") {
+    commands::handleWord(p, s, tokenOr(c, 1, "0"), true);
+  } else if (verb == "FG") {
+    apps::handleFg(p, s, tokenOr(c, 1, "0"));
+  } else if (verb == "FGEXTERNAL") {
+    apps::handleFgExternal(p, s, tokenOr(c, 2, "0"), tokenOr(c, 1, "0"));
+  } else if (verb == "SETSEL") {
+    commands::handleSetSel(p, s, tokenOr(c, 3, "0"), tokenOr(c, 1, ""), tokenOr(c, 2, ""));
+  } else if (verb == "REPLACEWORD") {
+    commands::handleReplaceWord(p, s, tokenOr(c, 4, "0"), numberOf(c, 1), tokenOr(c, 2, ""),
+                                tokenOr(c, 3, ""));
+  } else if (verb == "PASTEPID") {
+    input::handlePastePid(p, s, tokenOr(c, 2, "0"), tokenOr(c, 1, ""));
+  }
+  // Any other verb: no answer.
+}
+
+}  // namespace mh::helper
