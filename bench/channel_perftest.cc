@@ -6,7 +6,7 @@
 #include "channel/dispatch.h"
 #include "channel/line_protocol.h"
 #include "channel/output.h"
-#include "sim/desktop.h"
+#include "sim/model/desktop.h"
 
 namespace mh {
 namespace {

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "channel/base64.h"
-#include "sim/ax_builder.h"
-#include "sim/model_apps.h"
+#include "sim/model/ax_builder.h"
+#include "sim/model/model_apps.h"
 #include "tests/support/sim_fixture.h"
 
 namespace mh::commands {

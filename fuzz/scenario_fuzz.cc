@@ -8,7 +8,7 @@
 #include "channel/diagnostics.h"
 #include "channel/dispatch.h"
 #include "channel/output.h"
-#include "sim/scenario.h"
+#include "sim/scenario/scenario.h"
 #include "tests/support/sim_fixture.h"
 
 namespace {

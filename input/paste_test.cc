@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "input/synthetic_keys.h"
-#include "sim/app_keys.h"
-#include "sim/ax_builder.h"
-#include "sim/sim_user.h"
+#include "sim/apps/app_keys.h"
+#include "sim/model/ax_builder.h"
+#include "sim/model/sim_user.h"
 #include "tests/support/sim_fixture.h"
 
 namespace mh::input {

@@ -4,8 +4,8 @@
 
 #include "channel/base64.h"
 #include "office/script_texts.h"
-#include "sim/ax_builder.h"
-#include "sim/office_apps.h"
+#include "sim/apps/office_apps.h"
+#include "sim/model/ax_builder.h"
 #include "tests/support/sim_fixture.h"
 
 namespace mh::office {

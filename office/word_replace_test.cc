@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "channel/base64.h"
-#include "sim/office_apps.h"
+#include "sim/apps/office_apps.h"
 #include "tests/support/sim_fixture.h"
 #include "text/unicode.h"
 

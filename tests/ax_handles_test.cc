@@ -6,8 +6,8 @@
 #include "ax/pinned_selection.h"
 #include "channel/base64.h"
 #include "channel/dispatch.h"
-#include "sim/ax_builder.h"
-#include "sim/sim_element.h"
+#include "sim/model/ax_builder.h"
+#include "sim/model/sim_element.h"
 #include "tests/support/sim_fixture.h"
 
 namespace mh {

@@ -9,8 +9,8 @@
 #include "channel/command_queue.h"
 #include "channel/dispatch.h"
 #include "channel/line_protocol.h"
-#include "sim/ax_builder.h"
-#include "sim/desktop.h"
+#include "sim/model/ax_builder.h"
+#include "sim/model/desktop.h"
 #include "tests/support/sim_fixture.h"
 
 namespace mh::testing {

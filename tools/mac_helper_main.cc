@@ -14,7 +14,7 @@ int main() {
   mh::channel::runHelper(desktop->platform(), stdin);
 }
 #else
-#include "sim/desktop.h"
+#include "sim/model/desktop.h"
 
 int main() {
   static auto* desktop = new mh::sim::Desktop(mh::sim::Desktop::Options{.virtualTime = false});
