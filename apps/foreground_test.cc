@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "apps/app_info.h"
-#include "sim/model_apps.h"
+#include "sim/model/model_apps.h"
 #include "tests/support/sim_fixture.h"
 
 namespace mh::apps {

@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "sim/model_apps.h"
+#include "sim/model/model_apps.h"
 #include "tests/support/sim_fixture.h"
 
 namespace mh::apps {

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "sim/ax_builder.h"
-#include "sim/sim_element.h"
+#include "sim/model/ax_builder.h"
+#include "sim/model/sim_element.h"
 #include "tests/support/sim_fixture.h"
 
 namespace mh::ax {

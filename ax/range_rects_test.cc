@@ -4,7 +4,7 @@
 
 #include <limits>
 
-#include "sim/ax_builder.h"
+#include "sim/model/ax_builder.h"
 #include "tests/support/ax_interceptor.h"
 #include "tests/support/sim_fixture.h"
 

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-#include "sim/ax_builder.h"
+#include "sim/model/ax_builder.h"
 #include "tests/support/sim_fixture.h"
 
 namespace mh::ax {

@@ -3,8 +3,8 @@
 // nothing (their worst case).
 #include <benchmark/benchmark.h>
 
-#include "sim/ax_builder.h"
-#include "sim/desktop.h"
+#include "sim/model/ax_builder.h"
+#include "sim/model/desktop.h"
 #include "state/state.h"
 #include "webarea/web_area_selection.h"
 

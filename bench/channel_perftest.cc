@@ -5,7 +5,7 @@
 #include "channel/line_protocol.h"
 #include "channel/output.h"
 #include "helper/helper.h"
-#include "sim/desktop.h"
+#include "sim/model/desktop.h"
 
 namespace mh {
 namespace {

@@ -3,8 +3,8 @@
 #include <benchmark/benchmark.h>
 
 #include "input/synthetic_keys.h"
-#include "sim/ax_builder.h"
-#include "sim/desktop.h"
+#include "sim/model/ax_builder.h"
+#include "sim/model/desktop.h"
 #include "state/state.h"
 
 namespace mh {

@@ -10,8 +10,8 @@
 #include <thread>
 
 #include "channel/output.h"
-#include "sim/clocks.h"
-#include "sim/queue_run_loop.h"
+#include "sim/model/clocks.h"
+#include "sim/model/queue_run_loop.h"
 
 namespace mh::channel {
 namespace {

@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "sim/ax_builder.h"
-#include "sim/model_apps.h"
+#include "sim/model/ax_builder.h"
+#include "sim/model/model_apps.h"
 #include "tests/support/sim_fixture.h"
 #include "text/base64.h"
 

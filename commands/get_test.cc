@@ -4,7 +4,7 @@
 #include "ax/elements.h"
 #include "ax/pinned_selection.h"
 #include "commands/commands_fixture.h"
-#include "sim/sim_element.h"
+#include "sim/model/sim_element.h"
 
 namespace mh::commands {
 namespace {

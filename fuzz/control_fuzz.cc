@@ -7,7 +7,7 @@
 #include <string>
 
 #include "fuzz/fuzz_desktop.h"
-#include "sim/control_message.h"
+#include "sim/control/control_message.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "fuzz/fuzz_desktop.h"
 
-#include "sim/ax_builder.h"
+#include "sim/model/ax_builder.h"
 
 namespace mh::fuzz {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/platform.h"
-#include "sim/desktop.h"
+#include "sim/model/desktop.h"
 
 namespace mh::fuzz {
 

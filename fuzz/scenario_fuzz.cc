@@ -8,7 +8,7 @@
 #include "channel/diagnostics.h"
 #include "channel/output.h"
 #include "helper/dispatch.h"
-#include "sim/scenario.h"
+#include "sim/scenario/scenario.h"
 #include "state/state.h"
 
 namespace {

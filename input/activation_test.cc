@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "sim/sim_user.h"
+#include "sim/model/sim_user.h"
 #include "tests/support/sim_fixture.h"
 
 namespace mh::input {

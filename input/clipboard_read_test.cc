@@ -6,10 +6,10 @@
 #include <thread>
 
 #include "input/synthetic_keys.h"
-#include "sim/app_keys.h"
-#include "sim/ax_builder.h"
-#include "sim/sim_pasteboard.h"
-#include "sim/sim_user.h"
+#include "sim/apps/app_keys.h"
+#include "sim/model/ax_builder.h"
+#include "sim/model/sim_pasteboard.h"
+#include "sim/model/sim_user.h"
 #include "tests/support/sim_fixture.h"
 #include "tracker/typed_word_tracker.h"
 

@@ -4,9 +4,9 @@
 
 #include "events/event_tag.h"
 #include "input/synthetic_keys.h"
-#include "sim/app_keys.h"
-#include "sim/ax_builder.h"
-#include "sim/sim_user.h"
+#include "sim/apps/app_keys.h"
+#include "sim/model/ax_builder.h"
+#include "sim/model/sim_user.h"
 #include "tests/support/sim_fixture.h"
 
 namespace mh::input {

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "events/event_tag.h"
-#include "sim/ax_builder.h"
-#include "sim/sim_user.h"
+#include "sim/model/ax_builder.h"
+#include "sim/model/sim_user.h"
 #include "tests/support/sim_fixture.h"
 #include "text/unicode.h"
 

@@ -13,8 +13,8 @@
 #include "linux/x11_window_server.h"
 #include "linux/x11_workspace.h"
 #include "platform/platform.h"
-#include "sim/clocks.h"
-#include "sim/queue_run_loop.h"
+#include "sim/model/clocks.h"
+#include "sim/model/queue_run_loop.h"
 
 namespace mh::linux_backend {
 

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "sim/ax_builder.h"
-#include "sim/office_apps.h"
+#include "sim/apps/office_apps.h"
+#include "sim/model/ax_builder.h"
 #include "tests/support/sim_fixture.h"
 #include "text/base64.h"
 

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "sim/office_apps.h"
+#include "sim/apps/office_apps.h"
 #include "tests/support/sim_fixture.h"
 
 namespace mh::office {

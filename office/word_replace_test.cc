@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "sim/office_apps.h"
+#include "sim/apps/office_apps.h"
 #include "tests/support/sim_fixture.h"
 #include "text/base64.h"
 #include "text/unicode.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "office/script_texts.h"
-#include "sim/office_apps.h"
+#include "sim/apps/office_apps.h"
 #include "tests/support/sim_fixture.h"
 
 namespace mh::office {

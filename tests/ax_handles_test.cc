@@ -5,8 +5,8 @@
 
 #include "ax/pinned_selection.h"
 #include "helper/dispatch.h"
-#include "sim/ax_builder.h"
-#include "sim/sim_element.h"
+#include "sim/model/ax_builder.h"
+#include "sim/model/sim_element.h"
 #include "tests/support/sim_fixture.h"
 #include "text/base64.h"
 

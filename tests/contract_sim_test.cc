@@ -2,8 +2,8 @@
 #include <memory>
 #include <mutex>
 
-#include "sim/ax_builder.h"
-#include "sim/desktop.h"
+#include "sim/model/ax_builder.h"
+#include "sim/model/desktop.h"
 #include "tests/contract/platform_contract.h"
 
 namespace mh::contract {

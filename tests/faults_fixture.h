@@ -8,8 +8,8 @@
 #include "channel/command_queue.h"
 #include "channel/line_protocol.h"
 #include "helper/dispatch.h"
-#include "sim/ax_builder.h"
-#include "sim/desktop.h"
+#include "sim/model/ax_builder.h"
+#include "sim/model/desktop.h"
 #include "tests/support/sim_fixture.h"
 #include "text/base64.h"
 

@@ -3,8 +3,8 @@
 // whatever they hold; and PASTEPID pastes the user's pasteboard untouched.
 #include <gtest/gtest.h>
 
-#include "sim/app_keys.h"
-#include "sim/sim_pasteboard.h"
+#include "sim/apps/app_keys.h"
+#include "sim/model/sim_pasteboard.h"
 #include "tests/faults_fixture.h"
 
 namespace mh::testing {

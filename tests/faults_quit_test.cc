@@ -3,7 +3,7 @@
 // requests are served.
 #include <gtest/gtest.h>
 
-#include "sim/app_keys.h"
+#include "sim/apps/app_keys.h"
 #include "tests/faults_fixture.h"
 
 namespace mh::testing {

@@ -3,7 +3,7 @@
 // text is either untouched or exactly the intended edit.
 #include <gtest/gtest.h>
 
-#include "sim/office_apps.h"
+#include "sim/apps/office_apps.h"
 #include "tests/faults_fixture.h"
 #include "text/unicode.h"
 

@@ -15,7 +15,7 @@ int main() {
   helper->run(stdin);
 }
 #else
-#include "sim/desktop.h"
+#include "sim/model/desktop.h"
 
 int main() {
   static auto* desktop = new mh::sim::Desktop(mh::sim::Desktop::Options{.virtualTime = false});

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "helper/helper.h"
-#include "sim/control_server.h"
-#include "sim/desktop.h"
-#include "sim/scenario.h"
+#include "sim/control/control_server.h"
+#include "sim/model/desktop.h"
+#include "sim/scenario/scenario.h"
 #include "sim/sim_command_line.h"
 
 int main(int argc, char** argv) {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ax/elements.h"
-#include "sim/ax_builder.h"
+#include "sim/model/ax_builder.h"
 #include "tests/support/sim_fixture.h"
 
 namespace mh::webarea {

@@ -15,7 +15,7 @@
 #include "linux/atspi/atspi_element.h"
 #include "linux/atspi/gerror_result.h"
 #include "linux/atspi/gtk_app_test_support.h"
-#include "sim/desktop.h"
+#include "sim/model/desktop.h"
 #include "state/state.h"
 #include "text/base64.h"
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/platform.h"
-#include "sim/desktop.h"
+#include "sim/model/desktop.h"
 #include "state/state.h"
 
 namespace mh::testing {

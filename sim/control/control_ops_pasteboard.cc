@@ -1,0 +1,36 @@
+// Another program writing the general pasteboard.
+#include "sim/control/control_message.h"
+#include "sim/control/control_values.h"
+#include "sim/model/desktop.h"
+#include "sim/model/sim_pasteboard.h"
+
+namespace mh::sim {
+
+using nlohmann::json;
+
+namespace {
+
+void pasteboard(Desktop& d, ControlArgs& args, json& reply) {
+  const auto plain = args.optionalText("text");
+  auto items = pasteboardItems(args, "items");
+  if (args.ok() && plain.has_value() == items.has_value())
+    args.fail("give \"text\" or \"items\" (an empty list clears)");
+  if (!args.ok()) return;
+  if (plain) items = {{{platform::kPasteboardTypeString, *plain}}};
+  writePasteboardAsOtherProgram(d, std::move(*items));
+  reply["changeCount"] = d.model.pasteboard.changeCount;
+}
+
+}  // namespace
+
+std::vector<ControlOp> pasteboardControlOps() {
+  return {
+      {"pasteboard",
+       {"text", "items"},
+       "another program writes the pasteboard: plain text, or typed items",
+       pasteboard,
+       nullptr},
+  };
+}
+
+}  // namespace mh::sim

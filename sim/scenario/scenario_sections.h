@@ -1,0 +1,37 @@
+// Scenario files describe a whole desktop in JSON. Each domain reads its own
+// keys, beside its part of the model; the loader (scenario.cc) runs them in
+// order into a fresh model and refuses the file on any error.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "sim/model/desktop.h"
+
+namespace mh::sim {
+
+// Problems found, each with its place (a JSON pointer such as /apps/2/pid).
+struct ScenarioErrors {
+  std::vector<std::string> messages;
+  void add(const std::string& place, const std::string& problem) {
+    messages.push_back((place.empty() ? std::string("/") : place) + ": " + problem);
+  }
+};
+
+struct ScenarioSection {
+  const char* name;
+  // Keys this section reads at the top level, and inside each "apps" entry.
+  std::vector<std::string> topKeys;
+  std::vector<std::string> appKeys;
+  void (*load)(const nlohmann::json& doc, Model& model, ScenarioErrors& errors);
+};
+
+// In load order: applications first, the rest attach to them by pid.
+ScenarioSection appsScenarioSection();    // scenario_apps.cc
+ScenarioSection axScenarioSection();      // scenario_ax.cc
+ScenarioSection inputScenarioSection();   // scenario_input.cc
+ScenarioSection officeScenarioSection();  // scenario_office.cc
+
+}  // namespace mh::sim
