@@ -29,7 +29,7 @@ Helper::Helper(platform::Platform& p, channel::CommandQueue::Exit exit)
           exit ? std::move(exit)
                : [this](int status) { state_.output().exitAfterOutput(status); }) {}
 
-void Helper::reportPermissions() {
+void Helper::startUp() {
   channel::Output& out = state_.output();
   const std::string imBefore = inputMonitoringStatus(p_);
   out.emit("PERMS im=" + imBefore);
@@ -37,12 +37,12 @@ void Helper::reportPermissions() {
     p_.permissions.requestListenAccess();
     out.emit("PERMS im-after-request=" + inputMonitoringStatus(p_));
   }
+  state_.tracker().start(p_);
   out.emit(std::string("READY ") + (p_.ax.isProcessTrusted() ? "1" : "0"));
 }
 
 void Helper::run(std::FILE* input) {
-  reportPermissions();
-  state_.tracker().start(p_);
+  startUp();
   std::thread reader([this, input] {
     platform::setCurrentThreadName("mh-stdin");
     queue_.runStdinReader(input);

@@ -14,6 +14,8 @@ namespace mh::helper {
 
 std::string inputMonitoringStatus(platform::Platform& p);
 
+// The platform must end before a started helper goes: its tracker waits for
+// the tap thread, which ends with the platform's events service.
 class Helper {
  public:
   // exit ends the helper at end of input and on EXIT; by default the process
@@ -25,8 +27,9 @@ class Helper {
   State& state() { return state_; }
   channel::CommandQueue& queue() { return queue_; }
 
-  // Writes the start-up lines (PERMS, READY).
-  void reportPermissions();
+  // The start-up lines: PERMS, then READY once the tracker listens, so that
+  // nothing the user types after READY is missed.
+  void startUp();
   // Never returns: the process ends through end of input or EXIT.
   [[noreturn]] void run(std::FILE* input);
 
