@@ -1,5 +1,6 @@
 #include "input/paste.h"
 
+#include "apps/front_app.h"
 #include "channel/line_protocol.h"
 #include "channel/output.h"
 #include "input/activation.h"
@@ -23,6 +24,12 @@ void handlePastePid(platform::Platform& p, State& s, const std::string& id,
   }
   waitForAltShiftRelease(p);
   p.clock.sleepMicros(kBeforePasteMicros);
+  // The user may have switched applications during the waits: the keys go to
+  // whatever is in front, so they go only when that is still the target.
+  if (!apps::isAppActive(p, *pid)) {
+    s.output().respond("OK", id, {"activation-failed"});
+    return;
+  }
   sendCommandKey(p, s, kVK_V);
   // The target reads the pasteboard after the keys arrive; answering later
   // keeps the host from changing the pasteboard under it.

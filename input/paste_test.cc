@@ -85,6 +85,17 @@ TEST_F(PastePidTest, AlreadyActiveTargetIsPastedIntoWithoutActivationWork) {
   EXPECT_NEAR(pastes().at(0).at - start, 0.06, 1e-9);
 }
 
+// The keys go to whatever is in front when they are posted: a user who
+// switches applications during the waits must not get the paste.
+TEST_F(PastePidTest, TargetLeftDuringTheWaitsGetsNoPasteAndNeitherDoesTheOther) {
+  model().apps.activePid = kTarget;
+  desktop().scheduleAfter(0.03, [](sim::Desktop& d) { d.model.apps.activePid = kOther; });
+  handlePastePid(p(), s(), "3", "800");
+  EXPECT_EQ(lastResponse(), "OK:3;activation-failed");
+  EXPECT_TRUE(pastes().empty());
+  EXPECT_EQ(targetText(), u"say: ");
+}
+
 TEST_F(PastePidTest, PasteFollowsTheReleaseOfHeldModifiersAndCarriesCommandOnly) {
   struct Case {
     uint64_t held;
