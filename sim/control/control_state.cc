@@ -113,7 +113,7 @@ void state(Desktop& d, ControlArgs&, json& reply) {
   reply["pasteboard"] = pasteboardJson(m);
   reply["user"] = userJson(m);
   // Events posted while no tap listens never reach the helper's tracker.
-  reply["tapLive"] = d.taps().enabledCount() > 0;
+  reply["tapLive"] = d.taps().listeningCount() > 0;
   reply["events"] = eventsJson(m);
   reply["scripts"] = m.office.scriptsRun;
 }

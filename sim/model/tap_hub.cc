@@ -128,6 +128,16 @@ size_t TapHub::runningCount() {
   return n;
 }
 
+size_t TapHub::listeningCount() {
+  std::lock_guard lock(mutex_);
+  size_t n = 0;
+  for (const auto& tap : taps_) {
+    std::lock_guard tapLock(tap->mutex);
+    n += tap->enabled && !tap->shutDown;
+  }
+  return n;
+}
+
 size_t TapHub::enabledCount() {
   std::lock_guard lock(mutex_);
   size_t n = 0;

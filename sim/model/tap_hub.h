@@ -36,6 +36,9 @@ class TapHub {
   bool waitIdle();
   size_t runningCount();
   size_t enabledCount();
+  // Taps that take events now, served yet or not: what they are given waits
+  // for their thread.
+  size_t listeningCount();
   void shutDownAll();
 
   struct State;
