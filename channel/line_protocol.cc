@@ -56,4 +56,9 @@ std::optional<platform::Pid> parsePidToken(std::string_view token) {
   return parseSigned<platform::Pid>(token);
 }
 
+std::optional<platform::Pid> parseTargetPidToken(std::string_view token) {
+  if (token.empty()) return platform::Pid{0};
+  return parsePidToken(token);
+}
+
 }  // namespace mh::channel

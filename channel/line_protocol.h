@@ -19,5 +19,9 @@ std::string verbOf(std::string_view token);
 int64_t parseNumberToken(std::string_view token);
 // Same form within int32; absent when malformed or out of range.
 std::optional<platform::Pid> parsePidToken(std::string_view token);
+// The application a write goes to: an empty token is the one in front (0).
+// Absent when the token is there but no pid: writing to whatever is in front
+// then could put the text into the host itself.
+std::optional<platform::Pid> parseTargetPidToken(std::string_view token);
 
 }  // namespace mh::channel

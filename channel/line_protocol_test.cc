@@ -60,6 +60,14 @@ TEST(PidToken, IsAbsentWhenMalformedOrOutside32Bits) {
   EXPECT_FALSE(parsePidToken("abc"));
 }
 
+TEST(PidToken, AWriteTargetIsTheFrontOnlyWhenTheTokenIsEmpty) {
+  EXPECT_EQ(parseTargetPidToken(""), 0);
+  EXPECT_EQ(parseTargetPidToken("0"), 0);
+  EXPECT_EQ(parseTargetPidToken("501"), 501);
+  EXPECT_FALSE(parseTargetPidToken("501x"));
+  EXPECT_FALSE(parseTargetPidToken("2147483648"));
+}
+
 TEST(Utf8, InvalidSequencesBecomeOneReplacementEach) {
   EXPECT_EQ(text::sanitizeUtf8("a\xFF"
                                "b"),

@@ -59,7 +59,9 @@ void handleSetSel(platform::Platform& p, State& s, const std::string& id,
   const auto answer = [&](bool done) { s.output().respond("OK", id, {done ? "1" : "0"}); };
   const auto replacement = decodeReplacementText(encodedText);
   if (!replacement) return answer(false);
-  const platform::Pid pid = channel::parsePidToken(pidText).value_or(0);
+  const auto target = channel::parseTargetPidToken(pidText);
+  if (!target) return answer(false);
+  const platform::Pid pid = *target;
 
   if (office::replaceWordSelection(p, encodedText, pid)) return answer(true);
   const platform::AxElement focused = targetFocusedElement(p, s, pid);

@@ -1,6 +1,7 @@
 // The host reads and writes the user's text while the user acts on it: the
 // simulator, the client library and the control channel together.
 #include "tests/e2e_fixture.h"
+#include "text/base64.h"
 
 namespace mh::testing {
 namespace {
@@ -56,6 +57,22 @@ TEST_F(EndToEndText, HostReplacesTheSelectionAndTheUserSeesIt) {
   const json field = focusedText(kEditor);
   EXPECT_EQ(field["text"], "The slow brown fox jumps over the lazy dog");
   EXPECT_EQ(field["selection"], json::array({8, 0}));
+}
+
+// A pid token that is there but names no process never falls back to the
+// application in front, which may be the host itself.
+TEST_F(EndToEndText, WritesToAMalformedPidChangeNothing) {
+  act({{"op", "select"}, {"element", "editor"}, {"selection", {4, 5}}});  // "quick"
+  const json before = focusedText(kEditor);
+  for (const char* pid : {"501x", "x", "2147483648", "-2147483649"}) {
+    SCOPED_TRACE(pid);
+    const std::string encoded = text::b64encode("slow");
+    EXPECT_EQ(ask({"SETSEL", {encoded, pid}}).get("replaced"), "0");
+    EXPECT_EQ(ask({"REPLACEWORD", {"5", encoded, pid}}).get("replaced"), "0");
+  }
+  EXPECT_EQ(focusedText(kEditor), before);
+  // An empty token still means the application in front.
+  EXPECT_EQ(ask({"SETSEL", {text::b64encode("slow"), ""}}).get("replaced"), "1");
 }
 
 TEST_F(EndToEndText, HostReplacesTheTypedWordWithItsCorrection) {
