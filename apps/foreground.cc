@@ -30,11 +30,14 @@ bool isExcludedBundle(const std::string& bundleId) {
   return false;
 }
 
-bool qualifiesForExternal(const platform::WindowEntry& w, platform::Pid excluded,
-                          platform::Pid own) {
+// The helper's parent is the host: a build whose bundle id the table does not
+// know (a beta) must not be named as the application outside it.
+bool qualifiesForExternal(const platform::WindowEntry& w, platform::Pid excluded, platform::Pid own,
+                          platform::Pid parent) {
   if (!isLayerZero(w)) return false;
   const auto owner = ownerPid(w);
-  if (!owner || *owner <= 0 || *owner == excluded || *owner == own) return false;
+  if (!owner || *owner <= 0 || *owner == excluded || *owner == own || *owner == parent)
+    return false;
   return w.bounds && widthOf(*w.bounds) >= kExternalMinWidth &&
          heightOf(*w.bounds) >= kExternalMinHeight;
 }
@@ -76,9 +79,10 @@ void handleFgExternal(platform::Platform& p, State& s, const std::string& id,
                       const std::string& excludedPidText) {
   const platform::Pid excluded = channel::parsePidToken(excludedPidText).value_or(0);
   const platform::Pid own = p.workspace.ownPid();
+  const platform::Pid parent = p.workspace.parentPid();
   if (const auto windows = copyWindowDictionaries(p)) {
     for (const auto& window : *windows) {
-      if (!qualifiesForExternal(window, excluded, own)) continue;
+      if (!qualifiesForExternal(window, excluded, own, parent)) continue;
       const platform::Pid owner = *ownerPid(window);
       const CachedAppInfo info = getAppInfo(p, s, owner);
       if (isExcludedBundle(info.bundleId)) continue;

@@ -139,6 +139,16 @@ TEST_F(ForegroundTest, FgExternalExcludesTheNamedPidOnly) {
   }
 }
 
+TEST_F(ForegroundTest, FgExternalNeverNamesTheHostWhateverItsBundleId) {
+  for (const char* bundleId : {"com.quorvel.desktop.beta", "com.example.renamed-host", ""}) {
+    s().appInfo().entries.clear();
+    addApp(host(), bundleId, "Quorvel Beta");
+    model().apps.windows = {windowEntry(host(), kBig), windowEntry(kEditor, kBig)};
+    handleFgExternal(p(), s(), "1", "");
+    EXPECT_EQ(lastResponse(), "F:1;100;Editor") << bundleId;
+  }
+}
+
 TEST_F(ForegroundTest, FgExternalAnswersZeroWhenNothingQualifies) {
   model().apps.windows = {windowEntry(host(), kBig), windowEntry(kEditor, {0, 0, 10, 10})};
   handleFgExternal(p(), s(), "1", "0");
