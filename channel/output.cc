@@ -1,6 +1,7 @@
 #include "channel/output.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <mutex>
 
@@ -68,8 +69,12 @@ void Output::respond(std::string_view tag, std::string_view id,
 }
 
 void Output::exitAfterOutput(int status) {
-  lock_.lock();  // held until the end: no line can start or be cut
-  std::fflush(stdout);
+  // A line being written takes microseconds; one still held after this is
+  // stuck behind a full pipe, and flushing would block the same way.
+  constexpr auto kLineGrace = std::chrono::milliseconds(200);
+  if (lock_.try_lock_for(kLineGrace)) {
+    std::fflush(stdout);  // the lock stays held: no line can start or be cut
+  }
   platform::exitProcessNow(status);
 }
 

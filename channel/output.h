@@ -25,8 +25,10 @@ class Output {
   void respond(std::string_view tag, std::string_view id,
                std::initializer_list<std::string_view> fields);
 
-  // Ends the process with the status once no line is half-written. Static
-  // destructors do not run: other threads may still be using what they own.
+  // Ends the process with the status once no line is half-written, or at
+  // once when a line cannot be finished: a host that stopped reading leaves
+  // the writer blocked on a full pipe for good. Static destructors do not run:
+  // other threads may still be using what they own.
   [[noreturn]] void exitAfterOutput(int status);
 
   // Tests capture output here instead of stdout. The sink runs under the
@@ -35,7 +37,7 @@ class Output {
   void setSinkForTesting(Sink sink);
 
  private:
-  std::mutex lock_;
+  std::timed_mutex lock_;
   Sink sink_;  // empty: stdout
 };
 

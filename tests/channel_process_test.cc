@@ -27,6 +27,21 @@ TEST(HelperProcessTest, EndOfInputExitsAtOnceWithStatusZero) {
   EXPECT_EQ(helper.waitExit(), 0);
 }
 
+// A host that stops reading and closes stdin still ends the helper: an
+// answer stuck behind the full pipe must not keep it, and its key listener,
+// alive.
+TEST(HelperProcessTest, EndOfInputEndsTheHelperWhileAnAnswerIsStuckInAFullPipe) {
+  HelperProcess helper(binaryPath("mac-helper-sim"));
+  const std::string longId(100, 'i');
+  std::string lines;
+  // Fewer than the queue holds, so the reader reaches the end; their answers
+  // are several times what a pipe buffers.
+  for (int i = 0; i < 4000; ++i) lines += "FG " + longId + std::to_string(i) + "\n";
+  helper.send(lines);
+  helper.closeStdin();
+  EXPECT_EQ(helper.waitExit(std::chrono::seconds(10)), 0);
+}
+
 TEST(HelperProcessTest, ExitEndsTheProcessAndLaterLinesAreNotRead) {
   HelperProcess helper(binaryPath("mac-helper-sim"));
   helper.send("BOGUS 1\nexit\nPEEK 9\n");
