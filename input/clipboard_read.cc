@@ -1,5 +1,6 @@
 #include "input/clipboard_read.h"
 
+#include "events/event_tag.h"
 #include "events/physical_copies.h"
 #include "input/activation.h"
 #include "input/synthetic_keys.h"
@@ -18,10 +19,10 @@ bool userHoldsShortcutModifier(platform::Platform& p) {
   return (p.events.flagsState() & (platform::kFlagCommand | platform::kFlagControl)) != 0;
 }
 
-PasteboardSnapshot snapshotPasteboard(platform::Platform& p) {
-  PasteboardSnapshot snapshot;
+std::optional<PasteboardSnapshot> snapshotPasteboard(platform::Platform& p) {
   const auto items = p.pasteboard.itemTypes();
-  if (!items) return snapshot;
+  if (!items) return std::nullopt;
+  PasteboardSnapshot snapshot;
   for (size_t i = 0; i < items->size(); ++i) {
     auto& entry = snapshot.emplace_back();
     for (const auto& type : (*items)[i])
@@ -37,7 +38,11 @@ void restorePasteboard(platform::Platform& p, const PasteboardSnapshot& snapshot
 
 std::optional<std::string> readSelectionViaClipboard(platform::Platform& p, State& s) {
   if (userHoldsShortcutModifier(p)) return std::nullopt;
-  const PasteboardSnapshot snapshot = snapshotPasteboard(p);
+  // An untagged Command-C would count as the user's own copy, and the
+  // pasteboard would never be put back.
+  if (!s.eventTag().source(p)) return std::nullopt;
+  const auto snapshot = snapshotPasteboard(p);
+  if (!snapshot) return std::nullopt;
   const int64_t before = p.pasteboard.changeCount();
   const double startedAt = p.clock.uptime();
 
@@ -60,7 +65,7 @@ std::optional<std::string> readSelectionViaClipboard(platform::Platform& p, Stat
   const double physicalCopyAt = s.physicalCopies().lastPhysicalCopyAt();
   const bool leaveIt = after == before || p.pasteboard.changeCount() != after ||
                        physicalCopyAt >= startedAt || userHoldsShortcutModifier(p);
-  if (!leaveIt) restorePasteboard(p, snapshot);
+  if (!leaveIt) restorePasteboard(p, *snapshot);
 
   if (text && !text->empty()) return text;
   return std::nullopt;

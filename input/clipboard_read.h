@@ -15,7 +15,9 @@ using PasteboardSnapshot = std::vector<platform::PasteboardItem>;
 
 std::optional<std::string> readSelectionViaClipboard(platform::Platform& p, State& s);
 bool userHoldsShortcutModifier(platform::Platform& p);
-PasteboardSnapshot snapshotPasteboard(platform::Platform& p);
+// Absent when the items cannot be listed: restoring an empty snapshot would
+// wipe what the user had copied.
+std::optional<PasteboardSnapshot> snapshotPasteboard(platform::Platform& p);
 void restorePasteboard(platform::Platform& p, const PasteboardSnapshot& snapshot);
 
 }  // namespace mh::input

@@ -83,6 +83,21 @@ TEST_F(ClipboardReadTest, IgnoredCopyWaitsHalfASecondAndTouchesNothing) {
   EXPECT_EQ(pasteboard(), kUsersPasteboard);
 }
 
+// Without a listing to put back, or a tag that tells the helper's Command-C
+// from the user's, the copy would cost the user what they had copied.
+TEST_F(ClipboardReadTest, NoCopyWithoutASnapshotOrATaggedSource) {
+  for (int which = 0; which < 2; ++which) {
+    SCOPED_TRACE(which);
+    freshState();
+    model().pasteboard.itemsUnavailable = which == 0;
+    model().input.sourceCreationFails = which == 1;
+    EXPECT_EQ(readSelectionViaClipboard(p(), s()), std::nullopt);
+    EXPECT_EQ(keyPresses(), 0u);
+    EXPECT_EQ(model().pasteboard.changeCount, 40);
+    EXPECT_EQ(pasteboard(), kUsersPasteboard);
+  }
+}
+
 TEST_F(ClipboardReadTest, ImageOnlyCopyGivesNothingAndIsUndone) {
   keys().copy = sim::CopyBehaviour::kImageOnly;
   EXPECT_EQ(readSelectionViaClipboard(p(), s()), std::nullopt);
