@@ -2,8 +2,6 @@
 
 #include <unicode/utf16.h>
 
-#include <optional>
-
 #include "events/event_tag.h"
 #include "text/unicode.h"
 
@@ -14,18 +12,20 @@ namespace {
 constexpr size_t kChunkUnits = 20;
 constexpr int64_t kChunkPauseMicros = 2000;
 
-void post(platform::Platform& p, State& s, uint16_t keyCode, bool keyDown,
-          std::optional<uint64_t> flags, const std::u16string* unicode = nullptr) {
+// Setting the flags outright keeps physically held modifiers out: text typed
+// while the user still holds the host's hotkey must not become shortcuts.
+void post(platform::Platform& p, State& s, uint16_t keyCode, bool keyDown, uint64_t flags,
+          const std::u16string* unicode = nullptr) {
   auto event = p.events.createKeyboardEvent(s.eventTag().source(p), keyCode, keyDown);
   if (!event) return;
-  if (flags) event->flags = *flags;
+  event->flags = flags;
   if (unicode) event->unicode = *unicode;
   p.events.postToHidTap(*event);
 }
 
 void flushChunk(platform::Platform& p, State& s, std::u16string& chunk) {
-  post(p, s, kVK_ANSI_A, true, std::nullopt, &chunk);
-  post(p, s, kVK_ANSI_A, false, std::nullopt);
+  post(p, s, kVK_ANSI_A, true, 0, &chunk);
+  post(p, s, kVK_ANSI_A, false, 0);
   chunk.clear();
   p.clock.sleepMicros(kChunkPauseMicros);
 }
@@ -33,7 +33,6 @@ void flushChunk(platform::Platform& p, State& s, std::u16string& chunk) {
 }  // namespace
 
 void sendKey(platform::Platform& p, State& s, uint16_t keyCode, uint64_t flags) {
-  // Setting the flags outright keeps physically held modifiers out.
   post(p, s, keyCode, true, flags);
   post(p, s, keyCode, false, flags);
 }

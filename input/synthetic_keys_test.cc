@@ -107,19 +107,20 @@ TEST_F(SyntheticKeysTest, TypedTextLandsInTheFocusedEditorOverItsSelection) {
   EXPECT_EQ(editorText(field), u"hello there,\nfriend of mine and more");
 }
 
-TEST_F(SyntheticKeysTest, ShiftLeftWhileCommandIsPhysicallyHeldCarriesShiftOnly) {
-  auto field = editor("abc");
-  sim::SimUser(desktop()).holdModifiers(kFlagCommand);
-  model().input.posted.clear();
-  sendKey(p(), s(), kVK_LeftArrow, kFlagShift);
-  const auto events = posted();
-  ASSERT_EQ(events.size(), 2u);
-  for (const auto& e : events) {
-    EXPECT_EQ(e.keyCode, kVK_LeftArrow);
-    EXPECT_EQ(e.flags, kFlagShift);
+TEST_F(SyntheticKeysTest, HeldModifiersNeverReachTheHelpersKeys) {
+  for (uint64_t held : {kFlagCommand, platform::kFlagControl, platform::kFlagOption}) {
+    SCOPED_TRACE(held);
+    auto field = editor("abc");
+    sim::SimUser(desktop()).holdModifiers(held);
+    model().input.posted.clear();
+    sendKey(p(), s(), kVK_LeftArrow, kFlagShift);
+    typeUnicode(p(), s(), "x");
+    const auto events = posted();
+    sim::SimUser(desktop()).releaseModifiers(held);
+    ASSERT_EQ(events.size(), 4u);
+    for (size_t i = 0; i < events.size(); ++i) EXPECT_EQ(events[i].flags, i < 2 ? kFlagShift : 0);
+    EXPECT_EQ(editorText(field), u"abx");
   }
-  std::lock_guard lock(desktop().mutex);
-  EXPECT_EQ(field.element().selection, (platform::Range{2, 1}));
 }
 
 TEST_F(SyntheticKeysTest, OnlyEventsFromTheTaggedSourceAreSynthetic) {
