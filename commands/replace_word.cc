@@ -13,6 +13,7 @@
 #include "input/activation.h"
 #include "input/synthetic_keys.h"
 #include "office/word_replace.h"
+#include "text/graphemes.h"
 #include "text/trailing_word.h"
 #include "text/unicode.h"
 
@@ -22,13 +23,11 @@ namespace {
 
 constexpr int64_t kWordTolerance = 6;
 constexpr int64_t kTypingSettleMicros = 20'000;
+// Read beyond the span so that a character it ends inside is seen whole.
+constexpr int64_t kClusterSlack = 32;
 
-// The host replaces a word, not a book: more Shift-Left presses than this
-// would only spend seconds of key events selecting text nobody asked about.
-constexpr int64_t kMaxShiftLeftPresses = 512;
-
-void pressShiftLeft(platform::Platform& p, State& s, int64_t count) {
-  for (int64_t i = 0; i < std::min(count, kMaxShiftLeftPresses); ++i)
+void pressShiftLeft(platform::Platform& p, State& s, int64_t presses) {
+  for (int64_t i = 0; i < presses; ++i)
     input::sendKey(p, s, input::kVK_LeftArrow, platform::kFlagShift);
 }
 
@@ -36,23 +35,42 @@ bool startsWithIgnoringCase(const std::string& text, const std::string& prefix) 
   return text::toLower(text).starts_with(text::toLower(prefix));
 }
 
-// How many units before the caret to select: the host's count, or the whole
-// word before the caret when the replacement continues it and the lengths
-// are close.
-int64_t unitsToReplace(platform::Platform& p, const platform::AxElement& element, int64_t caret,
-                       int64_t count, const std::string& replacement) {
-  int64_t units = std::max<int64_t>(count, 0);
-  const int64_t from = caretWindowStart(caret);
-  const int64_t to = std::max<int64_t>(caret, 0);
-  if (from >= to) return units;
-  const auto text = ax::stringForRange(p, element, from, to - from);
-  if (!text) return units;
-  const auto word = text::extractTrailingWord(*text, false);
-  if (!word) return units;
-  const int64_t length = text::utf16Length(*word);
-  if (std::llabs(length - units) <= kWordTolerance && startsWithIgnoringCase(replacement, *word))
-    units = length;
-  return units;
+// What to select before the caret: units for the range, and Shift-Left
+// presses for the same span, one per character.
+struct Span {
+  int64_t units = 0;
+  int64_t presses = 0;
+};
+
+// The host's count, or the whole word before the caret when the replacement
+// continues it and the lengths are close; then widened to whole characters,
+// so that no half of a pair or a letter without its mark is left behind.
+Span spanToReplace(platform::Platform& p, const platform::AxElement& element, int64_t caret,
+                   int64_t count, const std::string& replacement) {
+  if (caret <= 0) return {};
+  const int64_t reach = std::max(kCaretWindowUnits, count + kWordTolerance + kClusterSlack);
+  const int64_t from = caret > reach ? caret - reach : 0;
+  const auto read = ax::stringForRange(p, element, from, caret - from);
+  if (!read) return {count, count};
+  const std::u16string before = text::toUtf16(*read);
+  const auto length = static_cast<int64_t>(before.size());
+
+  int64_t units = count;
+  const int64_t window = std::min(length, caret - caretWindowStart(caret));
+  if (const auto word = text::extractTrailingWord(
+          text::toUtf8(std::u16string_view(before).substr(static_cast<size_t>(length - window))),
+          false)) {
+    const int64_t wordLength = text::utf16Length(*word);
+    if (std::llabs(wordLength - units) <= kWordTolerance &&
+        startsWithIgnoringCase(replacement, *word))
+      units = wordLength;
+  }
+  // Offsets into a text of another length than asked for would be guesses.
+  if (length != caret - from) return {units, units};
+  text::Graphemes graphemes;
+  const int64_t start = graphemes.boundaryAtOrBefore(before, length - std::min(units, length));
+  return {length - start,
+          graphemes.count(std::u16string_view(before).substr(static_cast<size_t>(start)))};
 }
 
 bool isOfficeOrIWork(platform::Platform& p, State& s, platform::Pid pid) {
@@ -71,7 +89,11 @@ void handleReplaceWord(platform::Platform& p, State& s, const std::string& id, i
   if (!target) return answer(false);
   const platform::Pid pid = *target;
 
-  if (office::replaceWordCurrentWord(p, s, count, encodedText, pid)) return answer(true);
+  // Every route replaces at most kMaxReplaceUnits: a count far beyond the
+  // word must not wipe everything before the caret.
+  const int64_t n = std::clamp<int64_t>(count, 0, kMaxReplaceUnits);
+
+  if (office::replaceWordCurrentWord(p, s, n, encodedText, pid)) return answer(true);
   input::waitForMouseButtonRelease(p);
   if (!input::activateTarget(p, pid)) return answer(false);
 
@@ -79,15 +101,14 @@ void handleReplaceWord(platform::Platform& p, State& s, const std::string& id, i
   const auto range = element ? ax::selectedRange(p, element) : std::nullopt;
   if (range) {
     const int64_t caret = range->location;
-    const int64_t units = unitsToReplace(p, element, caret, count, *replacement);
+    const Span span = spanToReplace(p, element, caret, n, *replacement);
     // caret - units cannot overflow for a positive caret and units >= 0.
-    const int64_t start = caret > 0 ? std::max<int64_t>(caret - units, 0) : 0;
+    const int64_t start = caret > 0 ? std::max<int64_t>(caret - span.units, 0) : 0;
     const platform::Range select{start, caret - start};
-    if (p.ax.setAttribute(element, "AXSelectedTextRange", select) != platform::kAxSuccess &&
-        count > 0)
-      pressShiftLeft(p, s, count);
-  } else if (count > 0) {
-    pressShiftLeft(p, s, count);
+    if (p.ax.setAttribute(element, "AXSelectedTextRange", select) != platform::kAxSuccess)
+      pressShiftLeft(p, s, span.presses);
+  } else {
+    pressShiftLeft(p, s, n);
   }
 
   if (element && !isOfficeOrIWork(p, s, pid)) {

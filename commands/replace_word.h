@@ -9,6 +9,10 @@
 
 namespace mh::commands {
 
+// The most units a REPLACEWORD replaces before the caret, by any route: the
+// host replaces a word, not a book.
+inline constexpr int64_t kMaxReplaceUnits = 512;
+
 void handleReplaceWord(platform::Platform& p, State& s, const std::string& id, int64_t count,
                        const std::string& encodedText, const std::string& pidText);
 

@@ -6,6 +6,7 @@
 
 #include "commands/commands_fixture.h"
 #include "input/synthetic_keys.h"
+#include "text/unicode.h"
 
 namespace mh::commands {
 namespace {
@@ -17,7 +18,7 @@ class ReplaceWordTest : public CommandsTest {
     return lastResponse();
   }
   sim::AxNode field(const std::string& text) {
-    return editor().window().textField(text).caret(static_cast<int64_t>(text.size())).focus();
+    return editor().window().textField(text).caret(text::utf16Length(text)).focus();
   }
   size_t shiftLefts() {
     return static_cast<size_t>(std::count_if(
@@ -64,10 +65,55 @@ TEST_F(ReplaceWordTest, ShiftLeftWhenTheRangeCannotBeSet) {
     }
 }
 
-TEST_F(ReplaceWordTest, ShiftLeftPressesAreCapped) {
-  field("text").refusesRangeWrites();
-  EXPECT_EQ(replace(1'000'000'000, "x"), "OK:r;1");
-  EXPECT_EQ(shiftLefts(), 512u);
+// The range and the Shift-Left presses select the same whole characters.
+TEST_F(ReplaceWordTest, BothSelectionRoutesReplaceWholeCharacters) {
+  struct Case {
+    const char* before;
+    int64_t n;
+    const char* replacement;
+    const char16_t* after;
+    size_t presses;
+  };
+  const Case cases[] = {
+      {"ab 👍", 2, "👎", u"ab 👎", 1},                      // two units, one character
+      {"I saw hello", 3, "hello!", u"I saw hello!", 5},  // widened to the word
+      {"ab👍", 1, "x", u"abx", 1},                        // ends inside a pair
+      {"cafe\u0301", 1, "\u00E9", u"caf\u00E9", 1},      // inside a letter and its mark
+      {"a👍🏽", 2, "x", u"ax", 1},                   // inside an emoji and its tone
+  };
+  for (bool keys : {false, true}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.before) + (keys ? " by keys" : " by range"));
+      desktop().model.input.posted.clear();
+      auto node = field(c.before);
+      if (keys) node.refusesRangeWrites();
+      EXPECT_EQ(replace(c.n, c.replacement), "OK:r;1");
+      EXPECT_EQ(textOf(node), c.after);
+      EXPECT_EQ(shiftLefts(), keys ? c.presses : 0);
+    }
+  }
+}
+
+// A count far beyond the word stops at the same bound whichever route runs.
+TEST_F(ReplaceWordTest, HugeCountsReplaceAtMost512UnitsOnEveryRoute) {
+  const std::string text(600, 'x');
+  const std::u16string after = std::u16string(600 - kMaxReplaceUnits, u'x') + u"y";
+  for (bool keys : {false, true}) {
+    SCOPED_TRACE(keys);
+    desktop().model.input.posted.clear();
+    auto node = field(text);
+    if (keys) node.refusesRangeWrites();
+    EXPECT_EQ(replace(INT64_MAX, "y"), "OK:r;1");
+    EXPECT_EQ(textOf(node), after);
+    EXPECT_EQ(shiftLefts(), keys ? static_cast<size_t>(kMaxReplaceUnits) : 0);
+  }
+  ax.app(900);
+  front(900, "com.microsoft.Word", "Microsoft Word");
+  auto& doc = *desktop().model.office.word[900].document;
+  doc.text = std::u16string(600, u'x');
+  doc.selectionStart = doc.selectionEnd = 600;
+  EXPECT_EQ(replace(INT64_MAX, "y", "900"), "OK:r;1");
+  EXPECT_EQ(doc.text, after);
 }
 
 TEST_F(ReplaceWordTest, TypedWhenTheWriteHasNoEffectWithReturnForLineBreaks) {

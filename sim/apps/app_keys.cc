@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "sim/model/desktop.h"
+#include "text/graphemes.h"
 #include "text/unicode.h"
 
 namespace mh::sim {
@@ -42,17 +43,15 @@ void replaceSelection(SimElement& e, const std::u16string& with) {
   e.selection = {static_cast<int64_t>(at + with.size()), 0};
 }
 
-// One code point back or forward from a position, not splitting a pair.
+// One character (grapheme cluster) back or forward, as a text view moves
+// and deletes: an emoji with its skin tone, a letter with its marks.
 int64_t stepBack(const std::u16string& t, int64_t at) {
-  if (at <= 0) return 0;
-  if (at >= 2 && (t[at - 1] & 0xFC00) == 0xDC00 && (t[at - 2] & 0xFC00) == 0xD800) return at - 2;
-  return at - 1;
+  return text::Graphemes().boundaryBefore(t, at);
 }
 int64_t stepForward(const std::u16string& t, int64_t at) {
-  const auto size = static_cast<int64_t>(t.size());
-  if (at >= size) return size;
-  if (at + 1 < size && (t[at] & 0xFC00) == 0xD800 && (t[at + 1] & 0xFC00) == 0xDC00) return at + 2;
-  return at + 1;
+  text::Graphemes g;
+  const int64_t start = g.boundaryAtOrBefore(t, at);
+  return start + g.endOfFirst(std::u16string_view(t).substr(static_cast<size_t>(start)), 1);
 }
 
 void moveLeft(SimElement& e, bool extend) {
