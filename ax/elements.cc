@@ -2,6 +2,7 @@
 
 #include "apps/app_info.h"
 #include "apps/front_app.h"
+#include "ax/stall_guard.h"
 #include "ax/text_queries.h"
 
 namespace mh::ax {
@@ -73,7 +74,9 @@ AxElement focusedElement(platform::Platform& p, State& s, platform::Pid pid) {
     if (!s.axPids().axWokenPids.insert(pid).second) return {};
     wakeAXTree(p, app);
     bool found = false;
-    for (int attempt = 0; attempt < kFocusRetries && !found; ++attempt) {
+    // A hung application builds no tree while we wait.
+    for (int attempt = 0; attempt < kFocusRetries && !found && !s.stalledApps().contains(pid);
+         ++attempt) {
       p.clock.sleepMicros(kFocusRetryMicros);
       found = p.ax.copyAttribute(app, "AXFocusedUIElement", &focused) == kAxSuccess;
     }
@@ -101,6 +104,7 @@ std::optional<SelectionElement> selectionElement(platform::Platform& p, State& s
                                                  int pollMs) {
   const int attempts = pollMs < kSelectionPollStepMs ? 1 : pollMs / kSelectionPollStepMs;
   for (int attempt = 0; attempt < attempts; ++attempt) {
+    if (attempt > 0 && s.stalledApps().contains(pid)) break;
     if (attempt > 0) p.clock.sleepMicros(kSelectionPollMicros);
     if (AxElement focused = focusedElement(p, s, pid)) {
       StringAttr text = copyStringAttr(p, focused, "AXSelectedText");

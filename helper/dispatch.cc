@@ -3,6 +3,7 @@
 #include <string>
 
 #include "apps/foreground.h"
+#include "ax/stall_guard.h"
 #include "channel/line_protocol.h"
 #include "commands/get.h"
 #include "commands/rect.h"
@@ -26,9 +27,7 @@ int64_t numberOf(const QueuedCommand& c, size_t k) {
   return k < c.parts.size() ? channel::parseNumberToken(c.parts[k]) : 0;
 }
 
-}  // namespace
-
-void dispatchCommand(platform::Platform& p, State& s, const QueuedCommand& c) {
+void dispatchVerb(platform::Platform& p, State& s, const QueuedCommand& c) {
   const std::string& verb = c.verb;
   if (verb == "GET") {
     commands::handleGet(p, s, tokenOr(c, 1, "0"), true, false);
@@ -56,6 +55,17 @@ void dispatchCommand(platform::Platform& p, State& s, const QueuedCommand& c) {
     input::handlePastePid(p, s, tokenOr(c, 2, "0"), tokenOr(c, 1, ""));
   }
   // Any other verb: no answer.
+}
+
+}  // namespace
+
+void dispatchCommand(platform::Platform& p, State& s, const QueuedCommand& c) {
+  // Each command asks a hung application once; the next one asks again.
+  s.stalledApps().pids.clear();
+  ax::StallGuard ax(p.ax, p.clock, s.stalledApps());
+  platform::Platform guarded{ax,           p.windows,     p.workspace, p.scripting,  p.events,
+                             p.pasteboard, p.permissions, p.clock,     p.mainRunLoop};
+  dispatchVerb(guarded, s, c);
 }
 
 }  // namespace mh::helper

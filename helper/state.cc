@@ -5,6 +5,7 @@
 #include "apps/app_info.h"
 #include "ax/elements.h"
 #include "ax/pinned_selection.h"
+#include "ax/stall_guard.h"
 #include "channel/output.h"
 #include "events/event_tag.h"
 #include "office/script_cache.h"
@@ -18,6 +19,7 @@ State::State()
       appInfo_(std::make_unique<apps::AppInfoCache>()),
       axPids_(std::make_unique<ax::AxPidSets>()),
       pin_(std::make_unique<ax::PinnedSelection>()),
+      stalledApps_(std::make_unique<ax::StalledApps>()),
       scripts_(std::make_unique<office::ScriptCache>()),
       tracker_(std::make_unique<tracker::TypedWordTracker>()) {}
 

@@ -18,6 +18,7 @@ struct AppInfoCache;
 namespace ax {
 struct AxPidSets;
 struct PinnedSelection;
+struct StalledApps;
 }  // namespace ax
 namespace office {
 struct ScriptCache;
@@ -47,6 +48,7 @@ class State {
   apps::AppInfoCache& appInfo() { return *appInfo_; }
   ax::AxPidSets& axPids() { return *axPids_; }
   ax::PinnedSelection& pin() { return *pin_; }
+  ax::StalledApps& stalledApps() { return *stalledApps_; }
   office::ScriptCache& scripts() { return *scripts_; }
 
  private:
@@ -55,6 +57,7 @@ class State {
   std::unique_ptr<apps::AppInfoCache> appInfo_;
   std::unique_ptr<ax::AxPidSets> axPids_;
   std::unique_ptr<ax::PinnedSelection> pin_;
+  std::unique_ptr<ax::StalledApps> stalledApps_;
   std::unique_ptr<office::ScriptCache> scripts_;
   std::unique_ptr<tracker::TypedWordTracker> tracker_;
 };

@@ -1,6 +1,6 @@
 // An application that stops answering accessibility calls (each call waits
-// out the messaging timeout and fails): every request is still answered, in
-// bounded time, the user's text is untouched or exactly the requested edit,
+// out the messaging timeout and fails): every request is still answered
+// within a second, the user's text is untouched or exactly the requested edit,
 // and once the application answers again so does the helper.
 #include <gtest/gtest.h>
 
@@ -11,9 +11,10 @@ namespace {
 
 class StallTest : public FaultTest {};
 
-// Long enough for every bounded wait a request may sum up; a request that
-// hung would never come back at all.
-constexpr double kMaxSecondsPerRequest = 20;
+// One timeout of the system-wide element (0.35 s) and one of the application
+// (0.45 s), and the short waits of typing: a hung application is asked
+// nothing more once it has timed out within a request.
+constexpr double kMaxSecondsPerRequest = 1;
 
 TEST_F(StallTest, ReadsAreAnsweredInBoundedTimeAndChangeNothing) {
   const sim::AxNode field = editorField("hello brave world");

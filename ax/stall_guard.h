@@ -1,0 +1,56 @@
+// Accessibility for the span of one command. An application that lets a call
+// run out its messaging timeout is asked nothing more until the command ends:
+// a hung application costs a command one timeout, not one per call, and the
+// commands queued behind it are not held for seconds. The next command asks
+// again.
+#pragma once
+
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace mh::ax {
+
+// The applications that ran out a messaging timeout in the current command.
+struct StalledApps {
+  std::vector<platform::Pid> pids;
+  bool contains(platform::Pid pid) const;
+};
+
+class StallGuard final : public platform::Accessibility {
+ public:
+  StallGuard(platform::Accessibility& ax, platform::Clock& clock, StalledApps& stalled)
+      : ax_(ax), clock_(clock), stalled_(stalled) {}
+
+  bool isProcessTrusted() override { return ax_.isProcessTrusted(); }
+  platform::AxElement createApplication(platform::Pid pid) override {
+    return ax_.createApplication(pid);
+  }
+  platform::AxElement createSystemWide() override { return ax_.createSystemWide(); }
+  platform::AxError setMessagingTimeout(const platform::AxElement& element,
+                                        float seconds) override {
+    return ax_.setMessagingTimeout(element, seconds);
+  }
+  platform::AxError getPid(const platform::AxElement& element, platform::Pid* pid) override {
+    return ax_.getPid(element, pid);
+  }
+
+  platform::AxError copyAttribute(const platform::AxElement& element, std::string_view name,
+                                  platform::AxValue* value) override;
+  platform::AxError copyParameterizedAttribute(const platform::AxElement& element,
+                                               std::string_view name,
+                                               const platform::AxValue& parameter,
+                                               platform::AxValue* value) override;
+  platform::AxError setAttribute(const platform::AxElement& element, std::string_view name,
+                                 const platform::AxValue& value) override;
+
+ private:
+  template <class Call>
+  platform::AxError guarded(const platform::AxElement& element, Call call);
+
+  platform::Accessibility& ax_;
+  platform::Clock& clock_;
+  StalledApps& stalled_;
+};
+
+}  // namespace mh::ax
