@@ -149,7 +149,7 @@ void handleGet(platform::Platform& p, State& s, const std::string& id, bool allo
     return;
   }
   if (allowClipboard) {
-    if (auto copied = input::readSelectionViaClipboard(p, s)) {
+    if (auto copied = input::readSelectionViaClipboard(p, s, pid)) {
       s.output().respond("OK", id, {b64encode(*copied), "", "", "1", token, pidText, "0"});
       return;
     }

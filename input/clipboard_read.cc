@@ -13,6 +13,19 @@ namespace {
 constexpr int kCopyPolls = 100;
 constexpr int64_t kCopyPollMicros = 5000;
 
+// Content the user would not want read or replaced: a password manager's
+// secret, or a write by another program than the one asked to copy.
+bool isSomeoneElsesContent(platform::Platform& p, platform::Pid target) {
+  if (const auto writer = p.pasteboard.writerPid(); writer && *writer != target) return true;
+  const auto items = p.pasteboard.itemTypes();
+  if (!items) return true;  // nothing known about it: leave it be
+  for (const auto& types : *items)
+    for (const auto& type : types)
+      for (const char* marker : platform::kPasteboardMarkerTypes)
+        if (type == marker) return true;
+  return false;
+}
+
 }  // namespace
 
 bool userHoldsShortcutModifier(platform::Platform& p) {
@@ -36,7 +49,8 @@ void restorePasteboard(platform::Platform& p, const PasteboardSnapshot& snapshot
   if (!snapshot.empty()) p.pasteboard.writeItems(snapshot);
 }
 
-std::optional<std::string> readSelectionViaClipboard(platform::Platform& p, State& s) {
+std::optional<std::string> readSelectionViaClipboard(platform::Platform& p, State& s,
+                                                     platform::Pid target) {
   if (userHoldsShortcutModifier(p)) return std::nullopt;
   // An untagged Command-C would count as the user's own copy, and the
   // pasteboard would never be put back.
@@ -50,11 +64,14 @@ std::optional<std::string> readSelectionViaClipboard(platform::Platform& p, Stat
   sendCommandKey(p, s, kVK_C);
 
   int64_t after = before;
+  bool theirs = false;
   std::optional<std::string> text;
   for (int i = 0; i < kCopyPolls; ++i) {
     p.clock.sleepMicros(kCopyPollMicros);
     if (p.pasteboard.changeCount() != before) {
       after = p.pasteboard.changeCount();
+      theirs = isSomeoneElsesContent(p, target);
+      if (theirs) break;
       text = p.pasteboard.plainText();
       if (text) text = text::sanitizeUtf8(*text);  // a string read never holds bad UTF-8
       break;
@@ -63,7 +80,7 @@ std::optional<std::string> readSelectionViaClipboard(platform::Platform& p, Stat
 
   // The user's own copy, or anyone else's write, wins over our restore.
   const double physicalCopyAt = s.physicalCopies().lastPhysicalCopyAt();
-  const bool leaveIt = after == before || p.pasteboard.changeCount() != after ||
+  const bool leaveIt = theirs || after == before || p.pasteboard.changeCount() != after ||
                        physicalCopyAt >= startedAt || userHoldsShortcutModifier(p);
   if (!leaveIt) restorePasteboard(p, *snapshot);
 

@@ -13,7 +13,11 @@ namespace mh::input {
 
 using PasteboardSnapshot = std::vector<platform::PasteboardItem>;
 
-std::optional<std::string> readSelectionViaClipboard(platform::Platform& p, State& s);
+// Copies the selection of application `target` (in front). Content that
+// another program wrote meanwhile, or that its writer marked secret or
+// passing, is neither returned nor overwritten.
+std::optional<std::string> readSelectionViaClipboard(platform::Platform& p, State& s,
+                                                     platform::Pid target);
 bool userHoldsShortcutModifier(platform::Platform& p);
 // Absent when the items cannot be listed: restoring an empty snapshot would
 // wipe what the user had copied.

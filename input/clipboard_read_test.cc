@@ -58,7 +58,7 @@ class ClipboardReadTest : public testing::SimTest {
 
 TEST_F(ClipboardReadTest, CopiedTextIsReturnedAndEveryItemAndTypeComesBack) {
   const double start = p().clock.uptime();
-  EXPECT_EQ(readSelectionViaClipboard(p(), s()), "two");
+  EXPECT_EQ(readSelectionViaClipboard(p(), s(), kEditor), "two");
   EXPECT_EQ(pasteboard(), kUsersPasteboard);
   EXPECT_EQ(keyPresses(), 1u);
   EXPECT_NEAR(p().clock.uptime() - start, 0.005, 1e-9);  // the first poll saw the copy
@@ -67,7 +67,7 @@ TEST_F(ClipboardReadTest, CopiedTextIsReturnedAndEveryItemAndTypeComesBack) {
 TEST_F(ClipboardReadTest, ShortcutModifierHeldMeansNoCopyAtAll) {
   for (uint64_t held : {platform::kFlagCommand, platform::kFlagControl}) {
     sim::SimUser(desktop()).holdModifiers(held);
-    EXPECT_EQ(readSelectionViaClipboard(p(), s()), std::nullopt);
+    EXPECT_EQ(readSelectionViaClipboard(p(), s(), kEditor), std::nullopt);
     sim::SimUser(desktop()).releaseModifiers(held);
   }
   EXPECT_EQ(keyPresses(), 0u);
@@ -77,7 +77,7 @@ TEST_F(ClipboardReadTest, ShortcutModifierHeldMeansNoCopyAtAll) {
 TEST_F(ClipboardReadTest, IgnoredCopyWaitsHalfASecondAndTouchesNothing) {
   keys().copy = sim::CopyBehaviour::kIgnores;
   const double start = p().clock.uptime();
-  EXPECT_EQ(readSelectionViaClipboard(p(), s()), std::nullopt);
+  EXPECT_EQ(readSelectionViaClipboard(p(), s(), kEditor), std::nullopt);
   EXPECT_NEAR(p().clock.uptime() - start, 0.5, 1e-9);
   EXPECT_EQ(model().pasteboard.changeCount, 40);
   EXPECT_EQ(pasteboard(), kUsersPasteboard);
@@ -91,7 +91,7 @@ TEST_F(ClipboardReadTest, NoCopyWithoutASnapshotOrATaggedSource) {
     freshState();
     model().pasteboard.itemsUnavailable = which == 0;
     model().input.sourceCreationFails = which == 1;
-    EXPECT_EQ(readSelectionViaClipboard(p(), s()), std::nullopt);
+    EXPECT_EQ(readSelectionViaClipboard(p(), s(), kEditor), std::nullopt);
     EXPECT_EQ(keyPresses(), 0u);
     EXPECT_EQ(model().pasteboard.changeCount, 40);
     EXPECT_EQ(pasteboard(), kUsersPasteboard);
@@ -100,28 +100,28 @@ TEST_F(ClipboardReadTest, NoCopyWithoutASnapshotOrATaggedSource) {
 
 TEST_F(ClipboardReadTest, ImageOnlyCopyGivesNothingAndIsUndone) {
   keys().copy = sim::CopyBehaviour::kImageOnly;
-  EXPECT_EQ(readSelectionViaClipboard(p(), s()), std::nullopt);
+  EXPECT_EQ(readSelectionViaClipboard(p(), s(), kEditor), std::nullopt);
   EXPECT_EQ(pasteboard(), kUsersPasteboard);
 }
 
 TEST_F(ClipboardReadTest, EditorThatCopiesTheLineWhenNothingIsSelected) {
   keys().copy = sim::CopyBehaviour::kLineWhenNothingSelected;
   field_->caret(9);
-  EXPECT_EQ(readSelectionViaClipboard(p(), s()), "three");
+  EXPECT_EQ(readSelectionViaClipboard(p(), s(), kEditor), "three");
   field_->caret(2);
-  EXPECT_EQ(readSelectionViaClipboard(p(), s()), "one two\n");
+  EXPECT_EQ(readSelectionViaClipboard(p(), s(), kEditor), "one two\n");
   EXPECT_EQ(pasteboard(), kUsersPasteboard);
 }
 
 TEST_F(ClipboardReadTest, EmptyPasteboardIsEmptyAgainAfterwards) {
   model().pasteboard.items.clear();
-  EXPECT_EQ(readSelectionViaClipboard(p(), s()), "two");
+  EXPECT_EQ(readSelectionViaClipboard(p(), s(), kEditor), "two");
   EXPECT_TRUE(pasteboard().empty());
 }
 
 TEST_F(ClipboardReadTest, UnreadableTypesAreLeftOutOfTheRestore) {
   model().pasteboard.unreadableTypes = {"com.example.private"};
-  EXPECT_EQ(readSelectionViaClipboard(p(), s()), "two");
+  EXPECT_EQ(readSelectionViaClipboard(p(), s(), kEditor), "two");
   EXPECT_EQ(pasteboard(), (std::vector<PasteboardItem>{{{"public.utf8-plain-text", "mine"}},
                                                        kUsersPasteboard[1]}));
 }
@@ -129,7 +129,7 @@ TEST_F(ClipboardReadTest, UnreadableTypesAreLeftOutOfTheRestore) {
 TEST_F(ClipboardReadTest, AnotherWriterAfterTheReadKeepsItsContent) {
   const std::vector<PasteboardItem> theirs = {{{"public.utf8-plain-text", "theirs"}}};
   model().pasteboard.writtenAfterNextTextRead = theirs;
-  EXPECT_EQ(readSelectionViaClipboard(p(), s()), "two");
+  EXPECT_EQ(readSelectionViaClipboard(p(), s(), kEditor), "two");
   EXPECT_EQ(pasteboard(), theirs);
 }
 
@@ -140,13 +140,13 @@ TEST_F(ClipboardReadTest, UsersPhysicalCopyDuringTheWaitKeepsTheNewContent) {
     d.model.input.appKeys[kEditor].copy = sim::CopyBehaviour::kSelection;
     sim::SimUser(d).pressChord(kVK_C, platform::kFlagCommand, u"c");
   });
-  EXPECT_EQ(readSelectionViaClipboard(p(), s()), "two");
+  EXPECT_EQ(readSelectionViaClipboard(p(), s(), kEditor), "two");
   EXPECT_EQ(pasteboard(), std::vector<PasteboardItem>{sim::copiedTextItem(u"two")});
 }
 
 TEST_F(ClipboardReadTest, OwnSyntheticCopyDoesNotCountAsTheUsers) {
   startTracker();
-  EXPECT_EQ(readSelectionViaClipboard(p(), s()), "two");
+  EXPECT_EQ(readSelectionViaClipboard(p(), s(), kEditor), "two");
   EXPECT_EQ(s().tracker().lastPhysicalCopyAt(), 0);
   EXPECT_EQ(pasteboard(), kUsersPasteboard);
 }
@@ -154,7 +154,7 @@ TEST_F(ClipboardReadTest, OwnSyntheticCopyDoesNotCountAsTheUsers) {
 TEST_F(ClipboardReadTest, ShortcutHeldWhenTheCopyLandsLeavesThePasteboard) {
   desktop().scheduleAfter(
       0.001, [](sim::Desktop& d) { sim::SimUser(d).holdModifiers(platform::kFlagCommand); });
-  EXPECT_EQ(readSelectionViaClipboard(p(), s()), "two");
+  EXPECT_EQ(readSelectionViaClipboard(p(), s(), kEditor), "two");
   EXPECT_EQ(pasteboard(), std::vector<PasteboardItem>{sim::copiedTextItem(u"two")});
 }
 
@@ -162,7 +162,7 @@ TEST_F(ClipboardReadTest, CopyWaitsForShiftAndOptionAndCarriesCommandOnly) {
   sim::SimUser(desktop()).holdModifiers(platform::kFlagShift);
   desktop().scheduleAfter(
       0.03, [](sim::Desktop& d) { sim::SimUser(d).releaseModifiers(platform::kFlagShift); });
-  EXPECT_EQ(readSelectionViaClipboard(p(), s()), "two");
+  EXPECT_EQ(readSelectionViaClipboard(p(), s(), kEditor), "two");
   const auto& copy = model().input.posted.back().event;
   EXPECT_EQ(copy.keyCode, kVK_C);
   EXPECT_EQ(copy.flags, platform::kFlagCommand);

@@ -18,6 +18,7 @@ class EmptyPasteboard final : public platform::Pasteboard {
   std::optional<std::string> plainText() override { return std::nullopt; }
   int64_t clearContents() override { return 0; }
   bool writeItems(const std::vector<platform::PasteboardItem>&) override { return false; }
+  std::optional<platform::Pid> writerPid() override { return std::nullopt; }
 };
 
 }  // namespace mh::linux_backend

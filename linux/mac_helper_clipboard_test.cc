@@ -82,6 +82,44 @@ TEST_F(MacHelperClipboard, GetCopiesFromAnEntryOffTheBusAndPutsTheClipboardBack)
   EXPECT_EQ(helper.waitExit(), 0);
 }
 
+// xterm takes no copy from the helper's keys; this test, another program,
+// writes the clipboard while the helper waits for one. The host gets none of
+// it, and the write stays.
+TEST_F(MacHelperClipboard, AnotherProgramsWriteDuringTheCopyIsNeitherReadNorOverwritten) {
+  if (!atspi::testing::programInstalled("xterm")) GTEST_SKIP() << "xterm is not installed";
+  ASSERT_TRUE(clipboard_.writeItems(hostItems_));
+  ChildApp app({"xterm", "-e", "sleep", "600"});
+  mh::testing::HelperProcess helper(mh::testing::binaryPath("mac-helper"));
+  ASSERT_EQ(helper.readLine(), "PERMS im=granted");
+  ASSERT_TRUE(helper.readLine());  // READY
+  const std::string pid = std::to_string(app.pid());
+  int id = 0;
+  ASSERT_TRUE(waitUntil(
+      [&] {
+        helper.sendLine("FG " + std::to_string(++id));
+        return helper.readLine().value_or("").find(";" + pid + ";") != std::string::npos;
+      },
+      std::chrono::seconds(20)))
+      << "xterm never came to the front";
+
+  // Written again and again, so that writes fall into the helper's wait
+  // however long it takes to get there.
+  helper.sendLine("GET " + std::to_string(++id));
+  const std::vector<PasteboardItem> theirs = {{{platform::kPasteboardTypeString, "theirs"}}};
+  std::optional<std::string> answer;
+  for (int i = 0; i < 200 && !answer; ++i) {
+    ASSERT_TRUE(clipboard_.writeItems(theirs));
+    answer = helper.readLine(std::chrono::milliseconds(50));
+  }
+  ASSERT_TRUE(answer) << "GET got no answer";
+  EXPECT_EQ(answer->rfind("OK:" + std::to_string(id) + ";;", 0), 0u) << *answer;
+  EXPECT_EQ(clipboard_.plainText(), "theirs");
+
+  helper.sendLine("EXIT");
+  helper.readAll();
+  EXPECT_EQ(helper.waitExit(), 0);
+}
+
 TEST_F(MacHelperClipboard, PastePidPastesTheHostsClipboardIntoARealEntry) {
   atspi::AtspiAccessibility ax;
   if (!ax.isProcessTrusted()) GTEST_SKIP() << "the AT-SPI bus does not answer";

@@ -2,6 +2,7 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/extensions/XRes.h>
 #include <X11/extensions/Xfixes.h>
 
 #include <algorithm>
@@ -79,6 +80,11 @@ X11Clipboard::X11Clipboard(const char* displayName, std::chrono::milliseconds no
   } else {
     xfixesEventBase_ = -1;
   }
+  // Client ids (and with them pids) came with X-Resource 1.2.
+  int xresEvents = 0, xresErrors = 0, xresMajor = 0, xresMinor = 0;
+  hasXRes_ = XResQueryExtension(d, &xresEvents, &xresErrors) &&
+             XResQueryVersion(d, &xresMajor, &xresMinor) &&
+             (xresMajor > 1 || (xresMajor == 1 && xresMinor >= 2));
   XSync(d, False);
   owner_ = ClipboardOwner::open(displayName);
 }
@@ -98,6 +104,26 @@ bool X11Clipboard::connected() {
 }
 
 bool X11Clipboard::usable() { return display_->usable(); }
+
+std::optional<platform::Pid> X11Clipboard::writerPid() {
+  std::lock_guard lock(mutex_);
+  if (!usable() || !hasXRes_) return std::nullopt;
+  Display* d = display_->get();
+  const Window owner = XGetSelectionOwner(d, clipboard_);
+  if (owner == None) return std::nullopt;
+  XResClientIdSpec spec{owner, XRES_CLIENT_ID_PID_MASK};
+  long count = 0;
+  XResClientIdValue* ids = nullptr;
+  if (XResQueryClientIds(d, 1, &spec, &count, &ids) != Success) return std::nullopt;
+  std::optional<platform::Pid> pid;
+  for (long i = 0; i < count && !pid; ++i) {
+    if (XResGetClientIdType(&ids[i]) != XRES_CLIENT_ID_PID) continue;
+    const pid_t found = XResGetClientPid(&ids[i]);
+    if (found > 0) pid = found;
+  }
+  XResClientIdsDestroy(count, ids);
+  return pid;
+}
 
 int64_t X11Clipboard::changeCount() {
   std::lock_guard lock(mutex_);

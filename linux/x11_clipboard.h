@@ -51,6 +51,9 @@ class X11Clipboard final : public platform::Pasteboard {
   // X has one item: the types of every item are served together, the
   // first item's data winning for a type several items hold.
   bool writeItems(const std::vector<platform::PasteboardItem>& items) override;
+  // The process of the client that owns the selection, as the server knows
+  // it (X-Resource); absent for a remote client or without the extension.
+  std::optional<platform::Pid> writerPid() override;
 
   // A read larger than this is given up as absent.
   static constexpr size_t kMaxBytes = size_t{256} << 20;
@@ -89,6 +92,7 @@ class X11Clipboard final : public platform::Pasteboard {
   Atom clipboard_ = 0, targets_ = 0, incr_ = 0, utf8_ = 0, string_ = 0, textPlainUtf8_ = 0,
        transfer_ = 0, timeProbe_ = 0;
   int xfixesEventBase_ = -1;
+  bool hasXRes_ = false;
   int64_t changeCount_ = 0;
   // The property type and format each target came with, so data read here
   // is served again as it was.

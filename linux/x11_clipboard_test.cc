@@ -107,6 +107,7 @@ TEST(X11ClipboardWithoutDisplay, ActsAsTheEmptyClipboard) {
   EXPECT_EQ(clipboard.dataForType(0, kPasteboardTypeString),
             empty.dataForType(0, kPasteboardTypeString));
   EXPECT_EQ(clipboard.plainText(), empty.plainText());
+  EXPECT_EQ(clipboard.writerPid(), empty.writerPid());
   EXPECT_EQ(clipboard.clearContents(), empty.clearContents());
   EXPECT_EQ(clipboard.writeItems({{{kPasteboardTypeString, "x"}}}),
             empty.writeItems({{{kPasteboardTypeString, "x"}}}));
@@ -378,6 +379,8 @@ TEST_F(X11ClipboardTest, AGtkEntryCopiesToUsAndPastesFromUs) {
       },
       std::chrono::seconds(15)))
       << "the entry's copy never reached the clipboard";
+  // Who wrote, as GET's copy route checks it against the application in front.
+  EXPECT_EQ(reader_->writerPid(), *pid);
 
   // The entry's text as the accessibility bus shows it: a paste takes the
   // entry more than one request (it asks for text/plain;charset=utf-8, then
@@ -397,6 +400,7 @@ TEST_F(X11ClipboardTest, AGtkEntryCopiesToUsAndPastesFromUs) {
     return std::nullopt;
   };
   ASSERT_TRUE(writer_->writeItems({{{kPasteboardTypeString, "from us \u00e9"}}}));
+  EXPECT_EQ(reader_->writerPid(), getpid());
   events.postToHidTap(*commandKey(events, input::kVK_ANSI_A));
   events.postToHidTap(*commandKey(events, input::kVK_V));
   std::optional<std::string> last;

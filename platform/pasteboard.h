@@ -8,9 +8,19 @@
 #include <utility>
 #include <vector>
 
+#include "platform/types.h"
+
 namespace mh::platform {
 
 inline constexpr const char* kPasteboardTypeString = "public.utf8-plain-text";
+
+// Types a writer adds to say its content is a secret or is not meant to stay
+// (nspasteboard.org's markers; KDE's password-manager hint on X11).
+inline constexpr const char* kPasteboardMarkerTypes[] = {
+    "org.nspasteboard.ConcealedType",
+    "org.nspasteboard.TransientType",
+    "x-kde-passwordManagerHint",
+};
 
 // Ordered (type, raw bytes) pairs of one item. Bytes may hold anything.
 using PasteboardItem = std::vector<std::pair<std::string, std::string>>;
@@ -28,6 +38,9 @@ class Pasteboard {
   // Returns the new change count.
   virtual int64_t clearContents() = 0;
   virtual bool writeItems(const std::vector<PasteboardItem>& items) = 0;
+  // The process that wrote the current content, where the platform can tell
+  // (X11: the selection owner's client). Absent when it cannot.
+  virtual std::optional<Pid> writerPid() = 0;
 };
 
 }  // namespace mh::platform

@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(cmake ninja-build g++ clang pkg-config libicu-dev libsodium-dev nlohmann-json3-dev
           libgtest-dev libgmock-dev libbenchmark-dev valgrind
-          libx11-dev libxfixes-dev libxtst-dev libxi-dev libxkbcommon-dev openbox x11-utils xterm
+          libx11-dev libxfixes-dev libxres-dev libxtst-dev libxi-dev libxkbcommon-dev openbox x11-utils xterm
           libclang-rt-14-dev
           libatspi2.0-dev at-spi2-core dbus-x11 xvfb mousepad zenity chromium)
 missing=()

@@ -3,6 +3,8 @@
 // whatever they hold; and PASTEPID pastes the user's pasteboard untouched.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "sim/apps/app_keys.h"
 #include "sim/model/sim_pasteboard.h"
 #include "tests/faults_fixture.h"
@@ -45,14 +47,41 @@ TEST_F(PasteboardFaultTest, ProgramWritingRightAfterTheCopyIsReadKeepsItsItems) 
   EXPECT_EQ(pasteboard(), kTheirs);
 }
 
+// The editor ignores the copy; another program takes the pasteboard 150 ms
+// into the wait. What it wrote stays, unread, wherever the pasteboard tells
+// who wrote it or its writer marked it; a write that nothing tells apart
+// from the editor's copy is taken as that copy, and the user's items come
+// back.
 TEST_F(PasteboardFaultTest, ProgramWritingWhileTheCopyIsAwaitedKeepsItsItems) {
-  // The editor ignores the copy; another program takes the pasteboard
-  // during the wait.
+  struct Case {
+    const char* name;
+    std::optional<platform::Pid> writer;
+    const char* marker;  // an extra type on the item, or null
+    bool handedToTheHost;
+  };
+  const Case cases[] = {
+      {"a known other writer", 777, nullptr, false},
+      {"a secret", std::nullopt, "org.nspasteboard.ConcealedType", false},
+      {"a passing value", std::nullopt, "org.nspasteboard.TransientType", false},
+      {"an X11 password manager", std::nullopt, "x-kde-passwordManagerHint", false},
+      {"the editor itself, marked", kEditor, "org.nspasteboard.ConcealedType", false},
+      {"an unknown writer, unmarked", std::nullopt, nullptr, true},
+  };
   model().input.appKeys[kEditor].copy = sim::CopyBehaviour::kIgnores;
-  desktop().scheduleAfter(0.05,
-                          [](sim::Desktop& d) { sim::writePasteboardAsOtherProgram(d, kTheirs); });
-  request("GET 1");
-  EXPECT_EQ(pasteboard(), kTheirs);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    model().pasteboard.items = kUsers;
+    std::vector<PasteboardItem> theirs = kTheirs;
+    if (c.marker) theirs[0].emplace_back(c.marker, "secret");
+    desktop().scheduleAfter(0.15, [theirs, writer = c.writer](sim::Desktop& d) {
+      sim::writePasteboardAsOtherProgram(d, theirs, writer);
+    });
+    const std::string answer = request("GET 1");
+    EXPECT_EQ(answer.rfind("OK:1;" + std::string(c.handedToTheHost ? b64("theirs") : "") + ";", 0),
+              0u)
+        << answer;
+    EXPECT_EQ(pasteboard(), c.handedToTheHost ? kUsers : theirs);
+  }
   EXPECT_EQ(request("FG 2").rfind("OK:2;501;", 0), 0u);
 }
 

@@ -101,9 +101,10 @@ std::u16string lineAtCaret(const SimElement& e) {
   return e.text.substr(start, end - start);
 }
 
-void putOnPasteboard(Model& model, platform::PasteboardItem item) {
+void putOnPasteboard(Model& model, platform::Pid pid, platform::PasteboardItem item) {
   ++model.pasteboard.changeCount;
   model.pasteboard.items = {std::move(item)};
+  model.pasteboard.writer = pid;
 }
 
 std::string rtfOf(const std::u16string& text) {
@@ -123,7 +124,7 @@ std::string rtfOf(const std::u16string& text) {
   return "{\\rtf1\\ansi\\ansicpg1252\\uc1 " + body + "}";
 }
 
-void copy(Model& model, const AppKeys& keys, SimElement* e) {
+void copy(Model& model, platform::Pid pid, const AppKeys& keys, SimElement* e) {
   if (keys.copy == CopyBehaviour::kIgnores || !e) return;
   clampSelection(*e);
   std::u16string selected = e->text.substr(static_cast<size_t>(e->selection.location),
@@ -132,11 +133,11 @@ void copy(Model& model, const AppKeys& keys, SimElement* e) {
     selected = lineAtCaret(*e);
   if (selected.empty()) return;  // the Copy menu item is disabled
   if (keys.copy == CopyBehaviour::kImageOnly) {
-    putOnPasteboard(model,
+    putOnPasteboard(model, pid,
                     {{kPasteboardTypePng, std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16)}});
     return;
   }
-  putOnPasteboard(model, copiedTextItem(selected));
+  putOnPasteboard(model, pid, copiedTextItem(selected));
 }
 
 void paste(Model& model, SimElement* e) {
@@ -171,7 +172,7 @@ void deliverKeyToApp(Model& model, platform::Pid pid, const platform::Event& eve
   const bool shift = event.flags & platform::kFlagShift;
 
   if (event.flags & platform::kFlagCommand) {
-    if (event.keyCode == kKeyC) copy(model, keys, e);
+    if (event.keyCode == kKeyC) copy(model, pid, keys, e);
     if (event.keyCode == kKeyV && !keys.ignoresPaste) paste(model, e);
     if (event.keyCode == kKeyA && e) e->selection = {0, static_cast<int64_t>(e->text.size())};
     return;

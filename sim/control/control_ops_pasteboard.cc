@@ -13,11 +13,12 @@ namespace {
 void pasteboard(Desktop& d, ControlArgs& args, json& reply) {
   const auto plain = args.optionalText("text");
   auto items = pasteboardItems(args, "items");
+  const auto writer = args.optionalPid("writer");
   if (args.ok() && plain.has_value() == items.has_value())
     args.fail("give \"text\" or \"items\" (an empty list clears)");
   if (!args.ok()) return;
   if (plain) items = {{{platform::kPasteboardTypeString, *plain}}};
-  writePasteboardAsOtherProgram(d, std::move(*items));
+  writePasteboardAsOtherProgram(d, std::move(*items), writer);
   reply["changeCount"] = d.model.pasteboard.changeCount;
 }
 
@@ -26,8 +27,9 @@ void pasteboard(Desktop& d, ControlArgs& args, json& reply) {
 std::vector<ControlOp> pasteboardControlOps() {
   return {
       {"pasteboard",
-       {"text", "items"},
-       "another program writes the pasteboard: plain text, or typed items",
+       {"text", "items", "writer"},
+       "another program (pid `writer`, when given) writes the pasteboard: plain text, or typed "
+       "items",
        pasteboard,
        nullptr},
   };

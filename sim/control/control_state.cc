@@ -91,7 +91,9 @@ json eventsJson(const Model& model) {
 json pasteboardJson(const Model& model) {
   json items = json::array();
   for (const auto& item : model.pasteboard.items) items.push_back(pasteboardItemJson(item));
-  return {{"changeCount", model.pasteboard.changeCount}, {"items", items}};
+  json writer = nullptr;
+  if (model.pasteboard.writer) writer = *model.pasteboard.writer;
+  return {{"changeCount", model.pasteboard.changeCount}, {"items", items}, {"writer", writer}};
 }
 
 json userJson(const Model& model) {

@@ -118,6 +118,7 @@ class Desktop final : public platform::Accessibility,
   std::optional<std::string> plainText() override;
   int64_t clearContents() override;
   bool writeItems(const std::vector<platform::PasteboardItem>& items) override;
+  std::optional<platform::Pid> writerPid() override;
 
   // Permissions
   platform::ListenAccess checkListenAccess() override;

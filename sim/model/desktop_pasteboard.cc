@@ -49,6 +49,7 @@ std::optional<std::string> Desktop::plainText() {
   if (pb.writtenAfterNextTextRead) {
     ++pb.changeCount;
     pb.items = std::move(*pb.writtenAfterNextTextRead);
+    pb.writer.reset();
     pb.writtenAfterNextTextRead.reset();
   }
   return text;
@@ -58,6 +59,7 @@ int64_t Desktop::clearContents() {
   std::lock_guard lock(mutex);
   runDueActions();
   model.pasteboard.items.clear();
+  model.pasteboard.writer = model.apps.helperPid;
   return ++model.pasteboard.changeCount;
 }
 
@@ -68,17 +70,26 @@ bool Desktop::writeItems(const std::vector<platform::PasteboardItem>& items) {
   return true;
 }
 
-void writePasteboardAsOtherProgram(Desktop& desktop, std::vector<platform::PasteboardItem> items) {
+std::optional<platform::Pid> Desktop::writerPid() {
+  std::lock_guard lock(mutex);
+  runDueActions();
+  return model.pasteboard.writer;
+}
+
+void writePasteboardAsOtherProgram(Desktop& desktop, std::vector<platform::PasteboardItem> items,
+                                   std::optional<platform::Pid> writer) {
   std::lock_guard lock(desktop.mutex);
   ++desktop.model.pasteboard.changeCount;
   desktop.model.pasteboard.items = std::move(items);
+  desktop.model.pasteboard.writer = writer;
 }
 
 std::string describePasteboard(const Model& model) {
   const PasteboardModel& pb = model.pasteboard;
   std::ostringstream out;
   out << "pasteboard: change " << pb.changeCount << ", " << pb.items.size() << " item(s)"
-      << (pb.itemsUnavailable ? ", items unavailable" : "") << "\n";
+      << (pb.itemsUnavailable ? ", items unavailable" : "")
+      << (pb.writer ? ", written by " + std::to_string(*pb.writer) : "") << "\n";
   for (size_t i = 0; i < pb.items.size(); ++i) {
     out << "  item " << i << ":";
     for (const auto& [type, data] : pb.items[i])

@@ -69,6 +69,9 @@ struct PasteboardModel {
   // Types whose data cannot be read back (a promise whose provider is gone).
   std::set<std::string> unreadableTypes;
   bool itemsUnavailable = false;  // the items call gives nothing
+  // Who wrote the content: the application that copied, the helper, or the
+  // program the control channel named; absent when nobody said.
+  std::optional<platform::Pid> writer;
   // A watcher (a clipboard manager) that takes the pasteboard and writes these
   // items right after the next plain-text read; fires once.
   std::optional<std::vector<platform::PasteboardItem>> writtenAfterNextTextRead;

@@ -312,6 +312,9 @@ TEST_P(PlatformContract, PasteboardItemsReadBackByteForByte) {
             "h\u00e9llo \U0001F600");
   EXPECT_EQ(p().pasteboard.dataForType(0, "com.example.raw"), raw);
   EXPECT_EQ(p().pasteboard.plainText(), "h\u00e9llo \U0001F600");
+  // The helper's own write is its own, where the platform can tell.
+  const auto writer = p().pasteboard.writerPid();
+  EXPECT_TRUE(!writer || *writer == p().workspace.ownPid()) << *writer;
 
   const int64_t written = p().pasteboard.changeCount();
   EXPECT_GT(p().pasteboard.clearContents(), written);
