@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <mutex>
 
 #include "platform/process.h"
@@ -41,16 +40,17 @@ std::string buildLine(std::string_view tag, std::string_view id, const Fields& f
 }  // namespace
 
 void Output::emit(std::string_view line) {
+  std::string withLf;
+  withLf.reserve(line.size() + 1);
+  withLf.append(line).push_back('\n');
   std::lock_guard lock(lock_);
   if (sink_) {
-    std::string withLf(line);
-    withLf.push_back('\n');
     sink_(withLf);
     return;
   }
-  std::fwrite(line.data(), 1, line.size(), stdout);
-  std::fputc('\n', stdout);
-  std::fflush(stdout);
+  // The whole line in one unbuffered write: an exit has nothing to flush and
+  // no stream lock to wait on.
+  platform::writeStandardOutput(withLf);
 }
 
 std::string responseLine(std::string_view tag, std::string_view id,
@@ -70,11 +70,10 @@ void Output::respond(std::string_view tag, std::string_view id,
 
 void Output::exitAfterOutput(int status) {
   // A line being written takes microseconds; one still held after this is
-  // stuck behind a full pipe, and flushing would block the same way.
+  // stuck behind a full pipe and will never be finished. Otherwise the lock
+  // stays held: no line can start or be cut.
   constexpr auto kLineGrace = std::chrono::milliseconds(200);
-  if (lock_.try_lock_for(kLineGrace)) {
-    std::fflush(stdout);  // the lock stays held: no line can start or be cut
-  }
+  (void)lock_.try_lock_for(kLineGrace);
   platform::exitProcessNow(status);
 }
 

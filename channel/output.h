@@ -17,7 +17,7 @@ std::string responseLine(std::string_view tag, std::string_view id,
 
 class Output {
  public:
-  // Writes one whole line (LF appended) and flushes it, atomically with
+  // Writes one whole line (LF appended) at once, unbuffered, atomically with
   // respect to every other line.
   void emit(std::string_view line);
   // The line responseLine builds.

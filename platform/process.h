@@ -4,11 +4,15 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace mh::platform {
 
 void setCurrentThreadName(const std::string& name);
-// Ends the process at once with the status; stdout must already be flushed.
+// Writes all bytes to standard output, unbuffered (no stream lock that an
+// exit could wait on); false when the output is gone.
+bool writeStandardOutput(std::string_view bytes);
+// Ends the process at once with the status.
 [[noreturn]] void exitProcessNow(int status);
 
 // Work that must not outlive the process (a device added to a display

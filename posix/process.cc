@@ -4,6 +4,7 @@
 #include <pthread.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <map>
 #include <mutex>
 
@@ -12,6 +13,18 @@ namespace mh::platform {
 void setCurrentThreadName(const std::string& name) {
   // Linux limits thread names to 15 bytes plus the terminator.
   pthread_setname_np(pthread_self(), name.substr(0, 15).c_str());
+}
+
+bool writeStandardOutput(std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t written = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    bytes.remove_prefix(static_cast<size_t>(written));
+  }
+  return true;
 }
 
 namespace {
