@@ -118,34 +118,26 @@ bool TapHub::waitIdle() {
   return true;
 }
 
-size_t TapHub::runningCount() {
+size_t TapHub::countTaps(bool (*which)(const State&)) {
   std::lock_guard lock(mutex_);
   size_t n = 0;
   for (const auto& tap : taps_) {
     std::lock_guard tapLock(tap->mutex);
-    n += tap->running && !tap->shutDown;
+    n += !tap->shutDown && which(*tap);
   }
   return n;
+}
+
+size_t TapHub::runningCount() {
+  return countTaps([](const State& tap) { return tap.running; });
 }
 
 size_t TapHub::listeningCount() {
-  std::lock_guard lock(mutex_);
-  size_t n = 0;
-  for (const auto& tap : taps_) {
-    std::lock_guard tapLock(tap->mutex);
-    n += tap->enabled && !tap->shutDown;
-  }
-  return n;
+  return countTaps([](const State& tap) { return tap.enabled; });
 }
 
 size_t TapHub::enabledCount() {
-  std::lock_guard lock(mutex_);
-  size_t n = 0;
-  for (const auto& tap : taps_) {
-    std::lock_guard tapLock(tap->mutex);
-    n += tap->enabled && tap->running && !tap->shutDown;
-  }
-  return n;
+  return countTaps([](const State& tap) { return tap.enabled && tap.running; });
 }
 
 void TapHub::shutDownAll() {

@@ -44,6 +44,9 @@ class TapHub {
   struct State;
 
  private:
+  // Taps not shut down for which `which` holds.
+  size_t countTaps(bool (*which)(const State&));
+
   std::mutex mutex_;
   std::vector<std::shared_ptr<State>> taps_;
 };
