@@ -17,8 +17,10 @@ constexpr int64_t kCopyPollMicros = 5000;
 // secret, or a write by another program than the one asked to copy.
 bool isSomeoneElsesContent(platform::Platform& p, platform::Pid target) {
   if (const auto writer = p.pasteboard.writerPid(); writer && *writer != target) return true;
+  // Types that cannot be listed show no marker either: the content is taken
+  // as the copy, and the user's pasteboard goes back over it.
   const auto items = p.pasteboard.itemTypes();
-  if (!items) return true;  // nothing known about it: leave it be
+  if (!items) return false;
   for (const auto& types : *items)
     for (const auto& type : types)
       for (const char* marker : platform::kPasteboardMarkerTypes)
