@@ -8,6 +8,18 @@
 
 namespace mh::text {
 
+namespace {
+
+// Any code point of the cluster, not only its first: a prepended mark such as
+// U+0601 forms one cluster with the space after it.
+bool holdsWhiteSpace(const icu::UnicodeString& u, int32_t from, int32_t to) {
+  for (int32_t i = from; i < to; i = u.moveIndex32(i, 1))
+    if (u_hasBinaryProperty(u.char32At(i), UCHAR_WHITE_SPACE)) return true;
+  return false;
+}
+
+}  // namespace
+
 std::optional<std::string> extractTrailingWord(std::string_view text,
                                                bool allowSingleTrailingSpace) {
   if (text.empty()) return std::nullopt;
@@ -31,7 +43,7 @@ std::optional<std::string> extractTrailingWord(std::string_view text,
   while (start > 0) {
     const int32_t previous = clusters->preceding(start);
     if (previous == icu::BreakIterator::DONE) break;
-    if (u_hasBinaryProperty(u.char32At(previous), UCHAR_WHITE_SPACE)) break;
+    if (holdsWhiteSpace(u, previous, start)) break;
     start = previous;
   }
   if (start == end) return std::nullopt;

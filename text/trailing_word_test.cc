@@ -49,6 +49,10 @@ TEST(TrailingWord, KeepsAGraphemeClusterWhole) {
             "e\xCC\x81");
   // A space carrying a combining mark is not exactly a space: nothing is set aside.
   EXPECT_EQ(extractTrailingWord("word \xCC\x81", true), std::nullopt);
+  // U+0601 (a prepended mark) forms one cluster with the space after it; the
+  // space still ends the word.
+  EXPECT_EQ(extractTrailingWord("keep this\u0601 teh"), "teh");
+  EXPECT_EQ(extractTrailingWord("keep this\u0601 teh", true), "teh");
 }
 
 }  // namespace
