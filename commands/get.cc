@@ -109,9 +109,9 @@ void handleGet(platform::Platform& p, State& s, const std::string& id, bool allo
       x = text::formatCoordinate(web->rect->minX());
       y = text::formatCoordinate(web->rect->maxY());
     }
-    if (shouldPin) {
-      s.pin().set(web->element, {web->startIndex.value_or(0), text::utf16Length(web->text)},
-                  web->text, pid);
+    // Without its start, a pin would place RECT's pieces over other text.
+    if (shouldPin && web->startIndex) {
+      s.pin().set(web->element, {*web->startIndex, text::utf16Length(web->text)}, web->text, pid);
     }
     s.output().respond("OK", id, {b64encode(web->text), x, y, "1", token, pidText, "1"});
     return;

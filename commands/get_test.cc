@@ -4,6 +4,7 @@
 #include "ax/elements.h"
 #include "ax/pinned_selection.h"
 #include "commands/commands_fixture.h"
+#include "commands/rect.h"
 #include "sim/model/sim_element.h"
 
 namespace mh::commands {
@@ -84,6 +85,20 @@ TEST_F(GetTest, WebAreaSelectionFoundByClimbingFromAFocusedLink) {
   EXPECT_EQ(lastResponse(), "OK:2;" + b64("page") + ";140;116;1;Editor;501;1");
   EXPECT_EQ(s().pin().pinnedRange, (platform::Range{5, 4}));
   EXPECT_EQ(s().pin().pinnedElement.ref() != nullptr, true);
+}
+
+TEST_F(GetTest, AWebAreaSelectionWithoutAReadableStartIsNotPinned) {
+  auto app = editor();
+  auto web = app.window()
+                 .webArea("some page text")
+                 .select(5, 4)
+                 .parameterizedError("AXIndexForTextMarker", platform::kAxErrorFailure);
+  web.child("AXGroup").child("AXLink").focus();
+  handleGet(p(), s(), "1", false, true);
+  EXPECT_EQ(lastResponse().rfind("OK:1;" + b64("page") + ";", 0), 0u) << lastResponse();
+  EXPECT_FALSE(s().pin().pinnedRange);
+  handleRect(p(), s(), "2", 0, 4, b64("page"));
+  EXPECT_EQ(lastResponse(), "RC:2;;501");
 }
 
 TEST_F(GetTest, ChromiumLikeAppIsReadOnlyByThoroughReads) {
