@@ -9,11 +9,23 @@ namespace {
 // "Cannot complete" comes back at once for a refusal, and only after the
 // messaging timeout (0.35 s at the least) for an application that hangs.
 constexpr double kStallSeconds = 0.2;
+constexpr int kTimeoutsToStall = 2;
 
 }  // namespace
 
 bool StalledApps::contains(platform::Pid pid) const {
   return std::find(pids.begin(), pids.end(), pid) != pids.end();
+}
+
+void StalledApps::noteAnswer(platform::Pid pid, bool timedOut) {
+  auto entry = std::find_if(timeoutsInARow.begin(), timeoutsInARow.end(),
+                            [pid](const auto& e) { return e.first == pid; });
+  if (!timedOut) {
+    if (entry != timeoutsInARow.end()) entry->second = 0;
+    return;
+  }
+  if (entry == timeoutsInARow.end()) entry = timeoutsInARow.insert(entry, {pid, 0});
+  if (++entry->second >= kTimeoutsToStall && !contains(pid)) pids.push_back(pid);
 }
 
 template <class Call>
@@ -24,9 +36,12 @@ platform::AxError StallGuard::guarded(const platform::AxElement& element, Call c
     return platform::kAxErrorCannotComplete;
   const double start = clock_.uptime();
   const platform::AxError error = call();
-  if (error == platform::kAxErrorCannotComplete && clock_.uptime() - start >= kStallSeconds &&
+  const bool timedOut =
+      error == platform::kAxErrorCannotComplete && clock_.uptime() - start >= kStallSeconds;
+  // Only a pid that has timed out before needs its answers counted.
+  if ((timedOut || !stalled_.timeoutsInARow.empty()) &&
       ax_.getPid(element, &pid) == platform::kAxSuccess && pid > 0)
-    stalled_.pids.push_back(pid);
+    stalled_.noteAnswer(pid, timedOut);
   return error;
 }
 

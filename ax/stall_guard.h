@@ -1,20 +1,25 @@
-// Accessibility for the span of one command. An application that lets a call
-// run out its messaging timeout is asked nothing more until the command ends:
-// a hung application costs a command one timeout, not one per call, and the
-// commands queued behind it are not held for seconds. The next command asks
-// again.
+// Accessibility for the span of one command. An application that lets two
+// calls in a row run out their messaging timeout is asked nothing more until
+// the command ends: a hung application costs a command two timeouts, not one
+// per call, and the commands queued behind it are not held for seconds. One
+// timeout is forgiven: an application building its tree may miss one call
+// and answer the next. The next command asks again.
 #pragma once
 
+#include <utility>
 #include <vector>
 
 #include "platform/platform.h"
 
 namespace mh::ax {
 
-// The applications that ran out a messaging timeout in the current command.
+// What the current command learned of applications that time out.
 struct StalledApps {
-  std::vector<platform::Pid> pids;
+  std::vector<platform::Pid> pids;  // asked nothing more
+  std::vector<std::pair<platform::Pid, int>> timeoutsInARow;
   bool contains(platform::Pid pid) const;
+  void noteAnswer(platform::Pid pid, bool timedOut);
+  void clear() { *this = {}; }
 };
 
 class StallGuard final : public platform::Accessibility {

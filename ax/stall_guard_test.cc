@@ -34,7 +34,9 @@ class StallGuardTest : public testing::SimTest {
   StallGuard guard_{p().ax, p().clock, stalled_};
 };
 
-TEST_F(StallGuardTest, AHungApplicationCostsOneTimeoutThenFailsAtOnce) {
+TEST_F(StallGuardTest, AHungApplicationCostsTwoTimeoutsThenFailsAtOnce) {
+  read(guard_, 501, "AXFocusedUIElement", kAxErrorCannotComplete, 0.45);
+  EXPECT_FALSE(stalled_.contains(501));  // one is forgiven
   read(guard_, 501, "AXFocusedUIElement", kAxErrorCannotComplete, 0.45);
   EXPECT_TRUE(stalled_.contains(501));
   read(guard_, 501, "AXFocusedUIElement", kAxErrorCannotComplete, 0);
@@ -43,6 +45,22 @@ TEST_F(StallGuardTest, AHungApplicationCostsOneTimeoutThenFailsAtOnce) {
   StalledApps nextCommand;
   StallGuard again(p().ax, p().clock, nextCommand);
   read(again, 501, "AXFocusedUIElement", kAxErrorCannotComplete, 0.45);
+}
+
+// An application still building its tree may miss a call and answer the next.
+TEST_F(StallGuardTest, AnAnswerBetweenTimeoutsKeepsTheApplicationAsked) {
+  read(guard_, 501, "AXFocusedUIElement", kAxErrorCannotComplete, 0.45);
+  {
+    std::lock_guard lock(desktop().mutex);
+    model().ax.apps[501].slow = false;
+  }
+  read(guard_, 501, "AXRole", kAxSuccess, 0);
+  {
+    std::lock_guard lock(desktop().mutex);
+    model().ax.apps[501].slow = true;
+  }
+  read(guard_, 501, "AXFocusedUIElement", kAxErrorCannotComplete, 0.45);
+  EXPECT_FALSE(stalled_.contains(501));
 }
 
 TEST_F(StallGuardTest, AQuickRefusalIsNoStall) {

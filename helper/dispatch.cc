@@ -61,7 +61,7 @@ void dispatchVerb(platform::Platform& p, State& s, const QueuedCommand& c) {
 
 void dispatchCommand(platform::Platform& p, State& s, const QueuedCommand& c) {
   // Each command asks a hung application once; the next one asks again.
-  s.stalledApps().pids.clear();
+  s.stalledApps().clear();
   ax::StallGuard ax(p.ax, p.clock, s.stalledApps());
   platform::Platform guarded{ax,           p.windows,     p.workspace, p.scripting,  p.events,
                              p.pasteboard, p.permissions, p.clock,     p.mainRunLoop};

@@ -1,7 +1,7 @@
 // An application that stops answering accessibility calls (each call waits
 // out the messaging timeout and fails): every request is still answered
-// within a second, the user's text is untouched or exactly the requested edit,
-// and once the application answers again so does the helper.
+// within about a second, the user's text is untouched or exactly the
+// requested edit, and once the application answers again so does the helper.
 #include <gtest/gtest.h>
 
 #include "tests/faults_fixture.h"
@@ -11,10 +11,10 @@ namespace {
 
 class StallTest : public FaultTest {};
 
-// One timeout of the system-wide element (0.35 s) and one of the application
-// (0.45 s), and the short waits of typing: a hung application is asked
-// nothing more once it has timed out within a request.
-constexpr double kMaxSecondsPerRequest = 1;
+// One timeout of the system-wide element (0.35 s) and two of the application
+// (0.45 s each), and the short waits of typing: a hung application is asked
+// nothing more once it has timed out twice in a row within a request.
+constexpr double kMaxSecondsPerRequest = 1.5;
 
 TEST_F(StallTest, ReadsAreAnsweredInBoundedTimeAndChangeNothing) {
   const sim::AxNode field = editorField("hello brave world");
