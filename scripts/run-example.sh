@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds everything and shows the helper at work on an example desktop, with
+# Builds the simulated helper and its client (only those: the test command
+# builds the rest) and shows the helper at work on an example desktop, with
 # mac-helper-client as the host: type commands at the prompt ("help" lists
 # them; "control JSON" acts as the user), or pipe a batch of them in.
 #   scripts/run-example.sh [SCENARIO.json] [mac-helper-client options]
@@ -8,7 +9,9 @@
 #   scripts/run-example.sh examples/text-editor.json --sim-arg --virtual-time
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/build.sh build -DCMAKE_BUILD_TYPE=RelWithDebInfo >&2
+scripts/install-deps.sh >&2
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build --target mac-helper-client mac-helper-sim >&2
 scenario=examples/mixed-desktop.json
 if [[ $# -gt 0 && $1 != -* ]]; then
   scenario=$1
