@@ -1,24 +1,46 @@
 #include "channel/output.h"
 
+#include <unicode/utf8.h>
+
 #include <algorithm>
 #include <chrono>
 #include <mutex>
 
 #include "platform/process.h"
+#include "text/unicode.h"
 
 namespace mh::channel {
 
 namespace {
 
+// What would split the answer or its line, or show as a break in a host's
+// text view: `;`, C0 and C1 controls, the line and paragraph separators.
+bool breaksTheLine(UChar32 c) {
+  return c == ';' || c < 0x20 || (c >= 0x80 && c <= 0x9F) || c == 0x2028 || c == 0x2029;
+}
+
 void appendField(std::string& line, std::string_view field) {
-  // Copies runs between separators whole; a separator inside a field would
-  // split the answer, so it becomes a space.
-  while (!field.empty()) {
-    const size_t cut = std::min(field.find_first_of(";\r\n"), field.size());
-    line.append(field.substr(0, cut));
-    if (cut == field.size()) return;
-    line.push_back(' ');
-    field.remove_prefix(cut + 1);
+  // Texts are Base64 and numbers plain: most fields pass as they are.
+  if (std::none_of(field.begin(), field.end(), [](char c) {
+        const auto u = static_cast<unsigned char>(c);
+        return u < 0x20 || u >= 0x80 || c == ';';
+      })) {
+    line.append(field);
+    return;
+  }
+  // Names from applications: valid UTF-8, each breaking character a space.
+  const std::string valid = text::sanitizeUtf8(field);
+  const auto* bytes = reinterpret_cast<const uint8_t*>(valid.data());
+  const auto length = static_cast<int32_t>(valid.size());
+  for (int32_t i = 0; i < length;) {
+    const int32_t start = i;
+    UChar32 c;
+    U8_NEXT(bytes, i, length, c);
+    if (breaksTheLine(c)) {
+      line.push_back(' ');
+    } else {
+      line.append(valid, static_cast<size_t>(start), static_cast<size_t>(i - start));
+    }
   }
 }
 

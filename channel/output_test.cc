@@ -29,6 +29,24 @@ TEST_F(OutputTest, FramesTagIdAndSanitisedFields) {
   EXPECT_EQ(written, "OK:7;\nOK:8;\nRC:a;b;x y;1  2;z\n");
 }
 
+// Names from applications reach the host as one valid UTF-8 line.
+TEST_F(OutputTest, FieldsAreValidUtf8WithoutControlsOrSeparators) {
+  const struct {
+    std::string field, shown;
+  } cases[] = {
+      {"Caf\xE9", "Caf\uFFFD"},
+      {"tab\there\x01\x1B", "tab here  "},
+      {"c1\u0085\u009F", "c1  "},
+      {"line\u2028para\u2029", "line para "},
+      {"caf\u00E9 \U0001F600", "caf\u00E9 \U0001F600"},
+  };
+  for (const auto& c : cases) {
+    written.clear();
+    output.respond("OK", "1", {c.field});
+    EXPECT_EQ(written, "OK:1;" + c.shown + "\n") << c.field;
+  }
+}
+
 TEST_F(OutputTest, ConcurrentWritersNeverMixLines) {
   constexpr int kLines = 2000;
   auto writer = [this](const std::string& id) {
