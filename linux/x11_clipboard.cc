@@ -11,6 +11,7 @@
 #include "linux/x11_clipboard_data.h"
 #include "linux/x11_clipboard_display.h"
 #include "linux/x11_clipboard_owner.h"
+#include "text/unicode.h"
 
 namespace mh::linux_backend {
 
@@ -176,7 +177,7 @@ std::optional<std::string> X11Clipboard::plainText() {
   Outcome outcome = Outcome::kNoAnswer;
   if (auto text = readTarget(utf8_, kUtf8TargetName, &outcome)) return text;
   if (outcome == Outcome::kNoAnswer) return std::nullopt;
-  if (auto text = readTarget(string_, "STRING", &outcome)) return latin1ToUtf8(*text);
+  if (auto text = readTarget(string_, "STRING", &outcome)) return text::latin1ToUtf8(*text);
   if (outcome == Outcome::kNoAnswer) return std::nullopt;
   return readTarget(textPlainUtf8_, "text/plain;charset=utf-8", &outcome);
 }

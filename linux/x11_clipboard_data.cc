@@ -83,21 +83,6 @@ std::vector<short> unpackFormat16(std::string_view bytes) {
   return items;
 }
 
-std::string latin1ToUtf8(std::string_view latin1) {
-  std::string out;
-  out.reserve(latin1.size());
-  for (const char c : latin1) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x80) {
-      out += c;
-    } else {
-      out += static_cast<char>(0xC0 | (byte >> 6));
-      out += static_cast<char>(0x80 | (byte & 0x3F));
-    }
-  }
-  return out;
-}
-
 size_t chunkBytes(long maxRequestUnits) {
   constexpr size_t kCeiling = 256 * 1024;
   const size_t quarter = maxRequestUnits > 0 ? static_cast<size_t>(maxRequestUnits) : 0;

@@ -35,9 +35,6 @@ std::vector<short> unpackFormat16(std::string_view bytes);
 bool fitsFormat(size_t byteCount, int format);
 size_t unitBytes(int format);
 
-// STRING data is ISO 8859-1.
-std::string latin1ToUtf8(std::string_view latin1);
-
 // The bytes sent in one property: at most a quarter of the largest request
 // (in 4-byte units, as Xlib reports it) and never more than 256 KiB, so a
 // large transfer goes in INCR chunks; a multiple of 4 so no unit is split.

@@ -85,12 +85,6 @@ TEST(X11ClipboardData, Format16And32ItemsPackToUnitsAndBack) {
   EXPECT_TRUE(fitsFormat(3, 8));
 }
 
-TEST(X11ClipboardData, Latin1BecomesUtf8) {
-  EXPECT_EQ(latin1ToUtf8("abc"), "abc");
-  EXPECT_EQ(latin1ToUtf8("caf\xe9 \xff\x80"), "caf\u00e9 \u00ff\u0080");
-  EXPECT_EQ(latin1ToUtf8(std::string("\0", 1)), std::string("\0", 1));
-}
-
 TEST(X11ClipboardData, ChunksStayWithinTheRequestLimitAndWholeUnits) {
   EXPECT_EQ(chunkBytes(65535), 65532u);             // 256 KiB requests: a quarter
   EXPECT_EQ(chunkBytes(4 * 1024 * 1024), 262144u);  // big requests: the ceiling

@@ -16,14 +16,17 @@ class WorkspaceTest : public testing::X11DesktopTest {
 };
 
 TEST_F(WorkspaceTest, NamesComeFromTheApplicationsWindow) {
-  const pid_t gtk = spawnOwner(), plain = spawnOwner();
+  const pid_t gtk = spawnOwner(), plain = spawnOwner(), latin1 = spawnOwner();
   createWindow({.pid = gtk,
                 .instance = "gnome-text-editor",
                 .wmClass = "Gnome-text-editor",
                 .gtkApplicationId = "org.gnome.TextEditor"});
   createWindow({.pid = plain, .instance = "xterm", .wmClass = "XTerm", .x = 400});
-  const auto gtkApp = app(gtk), plainApp = app(plain);
-  ASSERT_TRUE(gtkApp && plainApp);
+  // WM_CLASS is Latin-1: the name reaches the host as UTF-8.
+  createWindow({.pid = latin1, .instance = "caf\xe9", .wmClass = "Caf\xe9", .x = 200});
+  const auto gtkApp = app(gtk), plainApp = app(plain), latin1App = app(latin1);
+  ASSERT_TRUE(gtkApp && plainApp && latin1App);
+  EXPECT_EQ(latin1App->localizedName, "Caf\u00e9");
   EXPECT_EQ(gtkApp->bundleId, "org.gnome.TextEditor");
   EXPECT_EQ(gtkApp->localizedName, "Gnome-text-editor");
   EXPECT_EQ(plainApp->bundleId, "XTerm");

@@ -2,6 +2,8 @@
 
 #include <X11/Xatom.h>
 
+#include "text/unicode.h"
+
 namespace mh::linux_backend {
 
 namespace {
@@ -54,7 +56,8 @@ std::optional<std::pair<std::string, std::string>> readWmClass(Display* d, Windo
     cls = text->substr(nul + 1);
     if (const size_t end = cls.find('\0'); end != std::string::npos) cls.resize(end);
   }
-  return std::make_pair(std::move(instance), std::move(cls));
+  // WM_CLASS is a STRING: Latin-1 by definition.
+  return std::make_pair(text::latin1ToUtf8(instance), text::latin1ToUtf8(cls));
 }
 
 }  // namespace mh::linux_backend

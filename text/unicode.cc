@@ -11,7 +11,8 @@ namespace mh::text {
 namespace {
 
 bool isAscii(std::string_view s) {
-  return std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  return std::all_of(s.begin(), s.end(),
+                     [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
 icu::UnicodeString fromUtf8(std::string_view s) {
@@ -94,6 +95,21 @@ std::string toUtf8(std::u16string_view utf16) {
   icu::UnicodeString u(reinterpret_cast<const UChar*>(utf16.data()),
                        static_cast<int32_t>(utf16.size()));
   return utf8Of(u);
+}
+
+std::string latin1ToUtf8(std::string_view latin1) {
+  std::string out;
+  out.reserve(latin1.size());
+  for (const char c : latin1) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x80) {
+      out += c;
+    } else {
+      out += static_cast<char>(0xC0 | (byte >> 6));
+      out += static_cast<char>(0x80 | (byte & 0x3F));
+    }
+  }
+  return out;
 }
 
 }  // namespace mh::text

@@ -22,6 +22,9 @@ int64_t utf16Length(std::string_view utf8);
 // a surrogate pair keeps the half as U+FFFD.
 std::string utf16Slice(std::string_view utf8, int64_t location, int64_t length);
 
+// ISO 8859-1 (X11's STRING, WM_CLASS) to UTF-8.
+std::string latin1ToUtf8(std::string_view latin1);
+
 std::u16string toUtf16(std::string_view utf8);
 std::string toUtf8(std::u16string_view utf16);
 
