@@ -31,7 +31,7 @@ std::optional<std::string> stringFor(Platform& p, const AxElement& element,
 }
 
 // The word before this element's caret; absent when it holds no caret or no
-// word ends its line.
+// word ends at it.
 std::optional<WebAreaWord> wordAt(Platform& p, const AxElement& element,
                                   bool allowSingleTrailingSpace) {
   AxValue selectedValue;
@@ -48,9 +48,11 @@ std::optional<WebAreaWord> wordAt(Platform& p, const AxElement& element,
     return std::nullopt;
   const auto line = markerRangeOf(std::move(lineValue));
   if (!line) return std::nullopt;
-  const auto lineText = stringFor(p, element, *line);
-  if (!lineText) return std::nullopt;
-  auto word = text::extractTrailingWord(*lineText, allowSingleTrailingSpace);
+  // The line up to the caret: the word being typed ends there, not at the
+  // line's end.
+  const auto beforeCaret = stringFor(p, element, TextMarkerRange{line->start, selected->end});
+  if (!beforeCaret) return std::nullopt;
+  auto word = text::extractTrailingWord(*beforeCaret, allowSingleTrailingSpace);
   if (!word) return std::nullopt;
   if (allowSingleTrailingSpace) return WebAreaWord{std::move(*word), std::nullopt};
 

@@ -32,6 +32,14 @@ TEST_F(WebAreaWordTest, WordBeforeTheCaretWithItsRectangle) {
   EXPECT_EQ(word->rect, (Rect{100, 116, 0, 16}));  // the caret box, on the line below
 }
 
+TEST_F(WebAreaWordTest, TheWordEndsAtTheCaretNotAtTheLinesEnd) {
+  const AxNode web = ax.app(501).window().webArea("teh cat sat").caret(3);
+  const auto word = webAreaCurrentWord(p(), handle(web), false);
+  ASSERT_TRUE(word);
+  EXPECT_EQ(word->word, "teh");
+  EXPECT_FALSE(webAreaCurrentWord(p(), handle(web.caret(4)), false));  // a space before it
+}
+
 TEST_F(WebAreaWordTest, OneTrailingSpaceIsAllowedOnlyWhenAsked) {
   struct Case {
     bool allow;
