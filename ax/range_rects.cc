@@ -101,9 +101,12 @@ std::vector<Rect> lineRectsForWebArea(Platform& p, const AxElement& element,
       lineEnd = numberValue(index);
     // Without the line's end, the segment runs to the end of the range.
     const int64_t stop = lineEnd ? std::min(*lineEnd, *end) : *end;
-    appendBounds(p, element, pos, stop, rects);
-    if (!lineEnd || *lineEnd <= pos || *lineEnd >= *end) break;
-    pos = *lineEnd;
+    if (stop > pos) appendBounds(p, element, pos, stop, rects);
+    if (!lineEnd || *lineEnd >= *end) break;
+    // A line's range ends before its line break: a marker on the break (or on
+    // the LF of a CR LF) gives a line that ends at or before it, so the walk
+    // steps over it, one unit at a time, still within the step limit.
+    pos = *lineEnd > pos ? *lineEnd : pos + 1;
   }
   return orWholeRange(p, element, range, std::move(rects));
 }

@@ -117,11 +117,20 @@ TEST_F(RangeRectsTest, WebAreaWalkStopsAfter50Lines) {
   EXPECT_EQ(reads(web, "AXTextMarkerForIndex"), 50);
 }
 
-TEST_F(RangeRectsTest, WebAreaWalkEndsWhenALineMakesNoProgress) {
-  // Line ranges end before their line feed, so the walk stops there.
-  const AxNode web = ax.app(501).window().webArea("ab\ncd");
-  EXPECT_EQ(rectsForRange(p(), handle(web), Range{0, 5}), (std::vector<Rect>{{100, 100, 16, 16}}));
-  EXPECT_EQ(reads(web, "AXTextMarkerForIndex"), 2);
+TEST_F(RangeRectsTest, WebAreaWalkStepsOverLineBreaks) {
+  // Line ranges end before their LF: one rectangle per line anyway. The
+  // simulated page draws a CR as a character of its line.
+  const struct {
+    const char* text;
+    double firstWidth;
+  } cases[] = {{"ab\ncd", 16}, {"ab\r\ncd", 24}};
+  for (const auto& c : cases) {
+    const AxNode web = ax.app(501).window().webArea(c.text);
+    const int64_t length = static_cast<int64_t>(std::string_view(c.text).size());
+    EXPECT_EQ(rectsForRange(p(), handle(web), Range{0, length}),
+              (std::vector<Rect>{{100, 100, c.firstWidth, 16}, {100, 116, 16, 16}}))
+        << c.text;
+  }
 }
 
 }  // namespace
