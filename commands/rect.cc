@@ -6,6 +6,7 @@
 #include "apps/app_info.h"
 #include "ax/pinned_selection.h"
 #include "ax/range_rects.h"
+#include "ax/text_queries.h"
 #include "channel/output.h"
 #include "office/word_selection.h"
 #include "text/base64.h"
@@ -85,7 +86,17 @@ void handleRect(platform::Platform& p, State& s, const std::string& id, int64_t 
   if (!pin.pinnedElement || !pin.pinnedRange) return answer("");
   const auto location = checkedAdd(pin.pinnedRange->location, piece->location);
   if (!location) return answer("");
-  answer(formatRects(ax::rectsForRange(p, pin.pinnedElement, {*location, piece->length})));
+  const platform::Range range{*location, piece->length};
+  // The pinned copy may be stale: once the user has edited the text, the
+  // piece's place would be drawn over other words.
+  const std::string expected = text::b64decode(encodedText);
+  if (!expected.empty()) {
+    const auto live = ax::stringForRange(p, pin.pinnedElement, range.location, range.length);
+    if (live && withoutCarriageReturns(text::toUtf16(*live)) !=
+                    withoutCarriageReturns(text::toUtf16(expected)))
+      return answer("");
+  }
+  answer(formatRects(ax::rectsForRange(p, pin.pinnedElement, range)));
 }
 
 }  // namespace mh::commands

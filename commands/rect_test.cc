@@ -37,6 +37,18 @@ TEST_F(RectTest, MovedPieceIsFoundAtItsFirstOccurrence) {
   EXPECT_EQ(rect(15, 3, "two"), "RC:r;;501");
 }
 
+TEST_F(RectTest, AnEditedTextGivesNoRectanglesOverOtherWords) {
+  auto field = editor().window().textArea("The quick brown fox").select(0, 19).focus();
+  handleGet(p(), s(), "1", false, true);
+  EXPECT_NE(rect(4, 5, "quick"), "RC:r;;501");
+  {
+    std::lock_guard lock(desktop().mutex);
+    field.element().text = u"Yes The quick brown fox";
+  }
+  EXPECT_EQ(rect(4, 5, "quick"), "RC:r;;501");  // "The q" is there now
+  EXPECT_NE(rect(4, 5), "RC:r;;501");           // nothing to check without the text
+}
+
 TEST_F(RectTest, CarriageReturnsAreIgnoredWhenComparingInPlace) {
   editor().window().textArea("a\r\nb").select(0, 4).focus();
   handleGet(p(), s(), "1", false, true);
