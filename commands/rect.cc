@@ -71,7 +71,8 @@ void handleRect(platform::Platform& p, State& s, const std::string& id, int64_t 
   };
   auto& pin = s.pin();
   if (pin.pinnedPid < 1 || length < 1) return answer("");
-  const auto piece = locatePiece(pin.pinnedText, start, length, text::b64decode(encodedText));
+  const std::string expected = text::b64decode(encodedText);
+  const auto piece = locatePiece(pin.pinnedText, start, length, expected);
   if (!piece) return answer("");
 
   if (pin.pinnedWordStart) {
@@ -89,7 +90,6 @@ void handleRect(platform::Platform& p, State& s, const std::string& id, int64_t 
   const platform::Range range{*location, piece->length};
   // The pinned copy may be stale: once the user has edited the text, the
   // piece's place would be drawn over other words.
-  const std::string expected = text::b64decode(encodedText);
   if (!expected.empty()) {
     const auto live = ax::stringForRange(p, pin.pinnedElement, range.location, range.length);
     if (live && withoutCarriageReturns(text::toUtf16(*live)) !=
