@@ -118,7 +118,8 @@ TEST_F(SyntheticKeysTest, HeldModifiersNeverReachTheHelpersKeys) {
     const auto events = posted();
     sim::SimUser(desktop()).releaseModifiers(held);
     ASSERT_EQ(events.size(), 4u);
-    for (size_t i = 0; i < events.size(); ++i) EXPECT_EQ(events[i].flags, i < 2 ? kFlagShift : uint64_t{0});
+    for (size_t i = 0; i < events.size(); ++i)
+      EXPECT_EQ(events[i].flags, i < 2 ? kFlagShift : uint64_t{0});
     EXPECT_EQ(editorText(field), u"abx");
   }
 }

@@ -18,7 +18,8 @@ Desktop::Desktop(Options options)
       clock_(makeClock(options.virtualTime)),
       runLoop_(*clock_, options.virtualTime),
       platform_{*this, *this, *this, *this, *this, *this, *this, *clock_, runLoop_} {
-  if (virtual_) static_cast<VirtualClock&>(*clock_).setOnAdvance([this] {
+  if (virtual_)
+    static_cast<VirtualClock&>(*clock_).setOnAdvance([this] {
       runDueActions();
       taps_.waitIdle();
     });

@@ -74,8 +74,7 @@ class Desktop final : public platform::Accessibility,
   bool isProcessTrusted() override;
   platform::AxElement createApplication(platform::Pid pid) override;
   platform::AxElement createSystemWide() override;
-  platform::AxError setMessagingTimeout(const platform::AxElement& element,
-                                        float seconds) override;
+  platform::AxError setMessagingTimeout(const platform::AxElement& element, float seconds) override;
   platform::AxError getPid(const platform::AxElement& element, platform::Pid* pid) override;
   platform::AxError copyAttribute(const platform::AxElement& element, std::string_view name,
                                   platform::AxValue* value) override;

@@ -12,8 +12,8 @@ class Desktop;
 class SimElementRef;
 
 // The system-wide element: "AXFocusedApplication" (desktop_ax_system.cc).
-platform::AxError systemWideAttribute(Desktop& desktop, SimElementRef& ref,
-                                      std::string_view name, platform::AxValue* value);
+platform::AxError systemWideAttribute(Desktop& desktop, SimElementRef& ref, std::string_view name,
+                                      platform::AxValue* value);
 
 // Application elements and the trees below them (desktop_ax_tree.cc).
 platform::AxError treeAttribute(Desktop& desktop, SimElementRef& ref, std::string_view name,

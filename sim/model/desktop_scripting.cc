@@ -9,8 +9,7 @@ namespace {
 
 class SimScript final : public platform::Script {
  public:
-  SimScript(Desktop& desktop, std::string source)
-      : desktop_(desktop), source_(std::move(source)) {}
+  SimScript(Desktop& desktop, std::string source) : desktop_(desktop), source_(std::move(source)) {}
 
   platform::ScriptOutcome execute() override {
     std::lock_guard lock(desktop_.mutex);
@@ -19,8 +18,9 @@ class SimScript final : public platform::Script {
     if (auto outcome = runActivationScript(desktop_, source_)) return *outcome;
     if (auto outcome = runOfficeScript(desktop_, source_)) return *outcome;
     platform::ScriptOutcome failed;
-    failed.errorDescription = "{NSAppleScriptErrorMessage = \"A script error occurred.\"; "
-                              "NSAppleScriptErrorNumber = -2741;}";
+    failed.errorDescription =
+        "{NSAppleScriptErrorMessage = \"A script error occurred.\"; "
+        "NSAppleScriptErrorNumber = -2741;}";
     return failed;
   }
 

@@ -3,10 +3,9 @@
 // order into a fresh model and refuses the file on any error.
 #pragma once
 
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "sim/model/desktop.h"
 
