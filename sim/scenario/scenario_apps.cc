@@ -232,18 +232,9 @@ class AppsLoader {
   }
 
   std::optional<platform::AxError> axError(const json& v, const std::string& at) {
-    static const auto* names = new std::map<std::string, platform::AxError>{
-        {"failure", platform::kAxErrorFailure},
-        {"illegalArgument", platform::kAxErrorIllegalArgument},
-        {"invalidElement", platform::kAxErrorInvalidElement},
-        {"cannotComplete", platform::kAxErrorCannotComplete},
-        {"attributeUnsupported", platform::kAxErrorAttributeUnsupported},
-        {"noValue", platform::kAxErrorNoValue},
-        {"notImplemented", platform::kAxErrorNotImplemented},
-        {"apiDisabled", platform::kAxErrorApiDisabled},
-    };
+    const auto& names = axErrorNames();
     if (v.is_string())
-      if (auto it = names->find(v.get<std::string>()); it != names->end()) return it->second;
+      if (auto it = names.find(v.get<std::string>()); it != names.end()) return it->second;
     errors_.add(at,
                 "expected one of failure, illegalArgument, invalidElement, cannotComplete, "
                 "attributeUnsupported, noValue, notImplemented, apiDisabled");

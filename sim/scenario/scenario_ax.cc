@@ -15,20 +15,6 @@ namespace {
 
 using nlohmann::json;
 
-const std::map<std::string, platform::AxError>& errorNames() {
-  static const auto* names = new std::map<std::string, platform::AxError>{
-      {"failure", platform::kAxErrorFailure},
-      {"illegalArgument", platform::kAxErrorIllegalArgument},
-      {"invalidElement", platform::kAxErrorInvalidElement},
-      {"cannotComplete", platform::kAxErrorCannotComplete},
-      {"attributeUnsupported", platform::kAxErrorAttributeUnsupported},
-      {"noValue", platform::kAxErrorNoValue},
-      {"notImplemented", platform::kAxErrorNotImplemented},
-      {"apiDisabled", platform::kAxErrorApiDisabled},
-  };
-  return *names;
-}
-
 class AxLoader {
  public:
   AxLoader(Model& model, ScenarioErrors& errors) : builder_(model), errors_(errors) {}
@@ -243,8 +229,8 @@ class AxLoader {
       if (v.is_number_integer() && v.get<int64_t>() >= std::numeric_limits<int32_t>::min() &&
           v.get<int64_t>() <= std::numeric_limits<int32_t>::max()) {
         slot.error = static_cast<platform::AxError>(v.get<int64_t>());
-      } else if (v.is_string() && errorNames().count(v.get<std::string>())) {
-        slot.error = errorNames().at(v.get<std::string>());
+      } else if (v.is_string() && axErrorNames().count(v.get<std::string>())) {
+        slot.error = axErrorNames().at(v.get<std::string>());
       } else {
         errors_.add(at, "expected an error name or number");
         return false;
@@ -400,5 +386,19 @@ void loadAx(const json& doc, Model& model, ScenarioErrors& errors) {
 }  // namespace
 
 ScenarioSection axScenarioSection() { return {"ax", {}, {"ax"}, loadAx}; }
+
+const std::map<std::string, platform::AxError>& axErrorNames() {
+  static const auto* names = new std::map<std::string, platform::AxError>{
+      {"failure", platform::kAxErrorFailure},
+      {"illegalArgument", platform::kAxErrorIllegalArgument},
+      {"invalidElement", platform::kAxErrorInvalidElement},
+      {"cannotComplete", platform::kAxErrorCannotComplete},
+      {"attributeUnsupported", platform::kAxErrorAttributeUnsupported},
+      {"noValue", platform::kAxErrorNoValue},
+      {"notImplemented", platform::kAxErrorNotImplemented},
+      {"apiDisabled", platform::kAxErrorApiDisabled},
+  };
+  return *names;
+}
 
 }  // namespace mh::sim

@@ -3,6 +3,7 @@
 // order into a fresh model and refuses the file on any error.
 #pragma once
 
+#include <map>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -26,6 +27,9 @@ struct ScenarioSection {
   std::vector<std::string> appKeys;
   void (*load)(const nlohmann::json& doc, Model& model, ScenarioErrors& errors);
 };
+
+// The accessibility errors a scenario names ("cannotComplete", ...).
+const std::map<std::string, platform::AxError>& axErrorNames();  // scenario_ax.cc
 
 // In load order: applications first, the rest attach to them by pid.
 ScenarioSection appsScenarioSection();    // scenario_apps.cc
