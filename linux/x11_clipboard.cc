@@ -112,10 +112,10 @@ std::optional<platform::Pid> X11Clipboard::writerPid() {
   Display* d = display_->get();
   const Window owner = XGetSelectionOwner(d, clipboard_);
   if (owner == None) return std::nullopt;
-  XResClientIdSpec spec{owner, XRES_CLIENT_ID_PID_MASK};
+  XResClientIdSpec ownerClient{owner, XRES_CLIENT_ID_PID_MASK};
   long count = 0;
   XResClientIdValue* ids = nullptr;
-  if (XResQueryClientIds(d, 1, &spec, &count, &ids) != Success) return std::nullopt;
+  if (XResQueryClientIds(d, 1, &ownerClient, &count, &ids) != Success) return std::nullopt;
   std::optional<platform::Pid> pid;
   for (long i = 0; i < count && !pid; ++i) {
     if (XResGetClientIdType(&ids[i]) != XRES_CLIENT_ID_PID) continue;
