@@ -7,7 +7,9 @@
 #include <cstring>
 
 #include "linux/atspi/atspi_accessibility.h"
+#include "linux/atspi/ax_read_test_support.h"
 #include "linux/private_x_server.h"
+#include "linux/x11_clipboard.h"
 #include "linux/x11_test_desktop.h"
 #include "linux/xtest_events.h"
 #include "tests/support/helper_process.h"
@@ -106,6 +108,49 @@ TEST_F(MacHelperOnX11Test, PastePidBringsItsTargetToTheFront) {
             (Lines{"PERMS im=granted", readyLine(), "OK:1;dispatched",
                    "OK:2;" + t + ";Target;" + joined(serverFrame(behind))}));
   EXPECT_EQ(active(), behind);
+}
+
+// After the helper has typed into a window, the user clicks another window
+// and back: the window manager must see the focus come back, or the next
+// activation fails.
+TEST_F(MacHelperOnX11Test, PastePidKeepsPastingWhileTheUserSwitchesWindows) {
+  atspi::AtspiAccessibility ax;
+  if (!ax.isProcessTrusted()) GTEST_SKIP() << "the AT-SPI bus does not answer";
+  const auto entry = spawn({"zenity", "--entry", "--entry-text="});
+  const auto other = spawn({"xterm", "-geometry", "40x10+900+700", "-e", "sleep", "600"});
+  if (!entry || !other) GTEST_SKIP() << "zenity or xterm is missing";
+  const auto entryWindow = waitForWindowOf(*entry), otherWindow = waitForWindowOf(*other);
+  ASSERT_TRUE(entryWindow && otherWindow) << "zenity or xterm showed no window";
+  activateAndWait(*entryWindow);
+  const auto field =
+      atspi::testing::waitForFocused(ax, ax.createApplication(*entry), "AXTextField");
+  ASSERT_TRUE(field) << "the zenity entry never showed a focused text field";
+
+  X11Clipboard clipboard;
+  ASSERT_TRUE(clipboard.writeItems({{{platform::kPasteboardTypeString, "ab"}}}));
+  HelperProcess helper(binaryPath("mac-helper"));
+  ASSERT_EQ(helper.readLine(), "PERMS im=granted");
+  ASSERT_TRUE(helper.readLine());  // READY
+  std::string expected;
+  for (int round = 1; round <= 3; ++round) {
+    helper.sendLine("PASTEPID " + std::to_string(*entry) + " " + std::to_string(round));
+    ASSERT_EQ(helper.readLine(), "OK:" + std::to_string(round) + ";dispatched");
+    expected += "ab";
+    std::optional<std::string> value;
+    ASSERT_TRUE(atspi::testing::waitUntil([&] {
+      return (value = atspi::testing::read<std::string>(ax, *field, "AXValue")) == expected;
+    })) << "round "
+        << round << ": the entry holds \"" << value.value_or("?") << "\"";
+    userClick(*otherWindow);
+    ASSERT_TRUE(waitFor([&] { return active() == otherWindow; }))
+        << "round " << round << ": the click did not activate xterm";
+    userClick(*entryWindow);
+    ASSERT_TRUE(waitFor([&] { return active() == entryWindow; }))
+        << "round " << round << ": the click back left no active window";
+  }
+  helper.sendLine("EXIT");
+  helper.readAll();
+  EXPECT_EQ(helper.waitExit(), 0);
 }
 
 TEST_F(MacHelperOnX11Test, FgNamesARealApplication) {

@@ -59,6 +59,50 @@ void removeStaleMasters(Display* d) {
   XSync(d, False);
 }
 
+struct Position {
+  int x = 0, y = 0;
+};
+
+Window parentOf(Display* d, Window w) {
+  Window root = None, parent = None, *children = nullptr;
+  unsigned count = 0;
+  if (!XQueryTree(d, w, &root, &parent, &children, &count)) return None;
+  if (children) XFree(children);
+  return parent;
+}
+
+// A point where the window (or, for a window too small to point at, such as
+// GTK's 1x1 focus child, its nearest ancestor that is not) is what the
+// screen shows: the root's child at that point is the window's own.
+std::optional<Position> visiblePointOf(Display* d, Window focus) {
+  const Window root = DefaultRootWindow(d);
+  Window w = focus;
+  XWindowAttributes a{};
+  for (int depth = 0;; ++depth) {
+    if (depth == 16 || w == None || w == root || !XGetWindowAttributes(d, w, &a))
+      return std::nullopt;
+    if (a.map_state == IsViewable && a.width >= 8 && a.height >= 8) break;
+    w = parentOf(d, w);
+  }
+  Window top = w;
+  for (Window up = parentOf(d, top); up != None && up != root; up = parentOf(d, up)) top = up;
+  int left = 0, topEdge = 0;
+  Window child = None;
+  if (!XTranslateCoordinates(d, w, root, 0, 0, &left, &topEdge, &child)) return std::nullopt;
+  const int screen = DefaultScreen(d);
+  static constexpr double kSpots[][2] = {{0.5, 0.5},   {0.25, 0.25}, {0.75, 0.25},
+                                         {0.25, 0.75}, {0.75, 0.75}, {0.5, 0.1}};
+  for (const auto& [fx, fy] : kSpots) {
+    const int x = left + static_cast<int>(a.width * fx),
+              y = topEdge + static_cast<int>(a.height * fy);
+    if (x < 0 || y < 0 || x >= DisplayWidth(d, screen) || y >= DisplayHeight(d, screen)) continue;
+    int rx = 0, ry = 0;
+    if (XTranslateCoordinates(d, root, root, x, y, &rx, &ry, &child) && child == top)
+      return Position{x, y};
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::unique_ptr<PrivateInputDevice> PrivateInputDevice::add(const char* displayName) {
@@ -151,19 +195,27 @@ std::vector<int> PrivateInputDevice::ids() const {
 
 bool PrivateInputDevice::followCoreFocus(Display* d) {
   Window focus = None;
-  if (XIGetFocus(d, coreKeyboard_, &focus) != Success) return false;
-  bool moved = false;
+  if (XIGetFocus(d, coreKeyboard_, &focus) != Success || focus == None) return false;
+  std::optional<Position> at;
   if (focus == PointerRoot) {
     // Keys go to the window under this device's own pointer: put it where
     // the user's is.
-    if (const auto user = queryDevicePointer(d, corePointer_)) {
-      XIWarpPointer(d, pointer_, None, DefaultRootWindow(d), 0, 0, 0, 0, user->x, user->y);
-      moved = true;
-    }
+    if (const auto user = queryDevicePointer(d, corePointer_))
+      at = Position{static_cast<int>(user->x), static_cast<int>(user->y)};
+  } else {
+    at = visiblePointOf(d, focus);
   }
-  XISetFocus(d, keyboard_, focus, CurrentTime);
-  return moved;
+  if (!at) {
+    // Nowhere on screen to point at: focus the window itself, for these keys only.
+    XISetFocus(d, keyboard_, focus, CurrentTime);
+    return false;
+  }
+  XIWarpPointer(d, pointer_, None, DefaultRootWindow(d), 0, 0, 0, 0, at->x, at->y);
+  XISetFocus(d, keyboard_, PointerRoot, CurrentTime);
+  return true;
 }
+
+void PrivateInputDevice::release(Display* d) { XISetFocus(d, keyboard_, None, CurrentTime); }
 
 void PrivateInputDevice::park(Display* d) {
   const int screen = DefaultScreen(d);

@@ -30,11 +30,18 @@ class PrivateInputDevice {
   std::vector<int> ids() const;
   const std::string& name() const { return name_; }
 
-  // Points this device's keyboard focus (and, for a focus that follows the
-  // pointer, its pointer) where the core devices have theirs, so its keys
-  // reach the window the user sees focused. Returns whether the pointer
-  // moved. Call under sender()'s lock.
+  // Makes this device's keys reach the window the core keyboard focuses:
+  // its pointer goes over that window and its focus follows the pointer.
+  // Focusing the window itself would not do: while a second keyboard holds
+  // a window's focus, the server tells core clients of no focus change
+  // there, and the window manager loses track of the active window when the
+  // user clicks away and back; and toolkits that count every keyboard's
+  // focus (GTK) take that keyboard's leaving for the window's. A focus that
+  // follows the pointer is neither. Returns whether the pointer moved.
+  // Call under sender()'s lock, and release() after the keys.
   bool followCoreFocus(::_XDisplay* sender);
+  // Takes the focus off every window again.
+  void release(::_XDisplay* sender);
   // The server draws every master pointer: this one waits in the screen's
   // bottom-right corner, where only its hot spot is on screen.
   void park(::_XDisplay* sender);

@@ -22,6 +22,9 @@
 #include "linux/client_windows.h"
 #include "linux/x_connection.h"
 #include "linux/x_properties.h"
+// clang-format off
+#include <X11/extensions/XTest.h>
+// clang-format on
 
 extern char** environ;
 
@@ -208,6 +211,22 @@ class X11DesktopTest : public ::testing::Test {
       return 0;
     });
     ASSERT_TRUE(waitFor([&] { return active() == w; })) << "window " << w << " never active";
+  }
+
+  // The user clicks the middle of the window, through the core pointer.
+  void userClick(Window w) {
+    x_->with([&](Display* d) {
+      XWindowAttributes a{};
+      XGetWindowAttributes(d, w, &a);
+      int x = 0, y = 0;
+      Window child;
+      XTranslateCoordinates(d, w, a.root, a.width / 2, a.height / 2, &x, &y, &child);
+      XTestFakeMotionEvent(d, DefaultScreen(d), x, y, CurrentTime);
+      XTestFakeButtonEvent(d, 1, True, CurrentTime);
+      XTestFakeButtonEvent(d, 1, False, CurrentTime);
+      XSync(d, False);
+      return 0;
+    });
   }
 
   void minimize(Window w) {

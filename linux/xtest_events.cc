@@ -170,7 +170,9 @@ void XTestEvents::withSender(Display* d, F send) {
     const bool moved = device_->followCoreFocus(s);
     send(s);
     // After the keys: the server delivers them where the pointer was.
+    device_->release(s);
     if (moved) device_->park(s);
+    XFlush(s);
     return 0;
   });
 }
