@@ -53,6 +53,10 @@ void restorePasteboard(platform::Platform& p, const PasteboardSnapshot& snapshot
 
 std::optional<std::string> readSelectionViaClipboard(platform::Platform& p, State& s,
                                                      platform::Pid target) {
+  // A selection the application offers by itself needs no key at all, and
+  // leaves the pasteboard alone.
+  if (auto offered = p.pasteboard.selectionOfferedBy(target); offered && !offered->empty())
+    return text::sanitizeUtf8(*offered);
   if (userHoldsShortcutModifier(p)) return std::nullopt;
   // An untagged Command-C would count as the user's own copy, and the
   // pasteboard would never be put back.

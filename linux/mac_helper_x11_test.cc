@@ -13,6 +13,7 @@
 #include "linux/x11_test_desktop.h"
 #include "linux/xtest_events.h"
 #include "tests/support/helper_process.h"
+#include "text/base64.h"
 
 namespace mh::linux_backend {
 namespace {
@@ -148,6 +149,76 @@ TEST_F(MacHelperOnX11Test, PastePidKeepsPastingWhileTheUserSwitchesWindows) {
     ASSERT_TRUE(waitFor([&] { return active() == entryWindow; }))
         << "round " << round << ": the click back left no active window";
   }
+  helper.sendLine("EXIT");
+  helper.readAll();
+  EXPECT_EQ(helper.waitExit(), 0);
+}
+
+// xterm takes Control-C as an interrupt: GET must read its selection
+// without a key, where X offers it (PRIMARY), and leave the clipboard alone.
+TEST_F(MacHelperOnX11Test, GetReadsATerminalsSelectionWithoutAKey) {
+  const auto xterm =
+      spawn({"xterm", "-geometry", "60x10+70+80", "-e", "sh", "-c", "echo hello world; sleep 600"});
+  if (!xterm) GTEST_SKIP() << "xterm is missing";
+  const auto window = waitForWindowOf(*xterm);
+  ASSERT_TRUE(window) << "xterm showed no window";
+  activateAndWait(*window);
+  X11Clipboard clipboard;
+  ASSERT_TRUE(clipboard.writeItems({{{platform::kPasteboardTypeString, "the host's"}}}));
+  // The user double-clicks "hello" (the first word of the first row).
+  bool offered = false;
+  for (int attempt = 0; attempt < 10 && !offered; ++attempt) {
+    userClick(*window, std::pair{12, 8}, 2);
+    offered = testing::waitUntil([&] { return clipboard.selectionOfferedBy(*xterm) == "hello"; },
+                                 std::chrono::seconds(1));
+  }
+  ASSERT_TRUE(offered) << "xterm never offered its selection";
+
+  HelperProcess helper(binaryPath("mac-helper"));
+  ASSERT_EQ(helper.readLine(), "PERMS im=granted");
+  ASSERT_TRUE(helper.readLine());  // READY
+  helper.sendLine("GET 1");
+  EXPECT_EQ(helper.readLine(std::chrono::seconds(10)),
+            "OK:1;" + text::b64encode("hello") + ";;;1;XTerm;" + std::to_string(*xterm) + ";0");
+  helper.sendLine("EXIT");
+  helper.readAll();
+  EXPECT_EQ(helper.waitExit(), 0);
+  // An interrupt would have ended the shell, and xterm with it.
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  EXPECT_EQ(waitpid(*xterm, nullptr, WNOHANG), 0) << "xterm ended";
+  EXPECT_EQ(clipboard.plainText(), "the host's");
+}
+
+// A VTE terminal pastes on Control-Shift-V; Control-V would make the shell
+// take the next key literally.
+TEST_F(MacHelperOnX11Test, PastePidPastesIntoATerminal) {
+  atspi::AtspiAccessibility ax;
+  if (!ax.isProcessTrusted()) GTEST_SKIP() << "the AT-SPI bus does not answer";
+  const auto sakura = spawn({"sakura", "-c", "60", "-r", "10", "-x", "cat"});
+  if (!sakura) GTEST_SKIP() << "sakura (a VTE terminal) is missing";
+  const auto window = waitForWindowOf(*sakura);
+  ASSERT_TRUE(window) << "sakura showed no window";
+  activateAndWait(*window);
+  const platform::AxElement app = ax.createApplication(*sakura);
+  std::optional<platform::AxElement> terminal;
+  ASSERT_TRUE(atspi::testing::waitUntil([&] {
+    terminal = atspi::testing::read<platform::AxElement>(ax, app, "AXFocusedUIElement");
+    return terminal && atspi::testing::read<std::string>(ax, *terminal, "AXValue");
+  })) << "sakura showed no focused terminal text";
+
+  X11Clipboard clipboard;
+  ASSERT_TRUE(clipboard.writeItems({{{platform::kPasteboardTypeString, "pasted words"}}}));
+  HelperProcess helper(binaryPath("mac-helper"));
+  ASSERT_EQ(helper.readLine(), "PERMS im=granted");
+  ASSERT_TRUE(helper.readLine());  // READY
+  helper.sendLine("PASTEPID " + std::to_string(*sakura) + " 1");
+  EXPECT_EQ(helper.readLine(), "OK:1;dispatched");
+  std::optional<std::string> shown;
+  EXPECT_TRUE(atspi::testing::waitUntil([&] {
+    shown = atspi::testing::read<std::string>(ax, *terminal, "AXValue");
+    return shown && shown->find("pasted words") != std::string::npos;
+  })) << "the terminal shows \""
+      << shown.value_or("?") << "\"";
   helper.sendLine("EXIT");
   helper.readAll();
   EXPECT_EQ(helper.waitExit(), 0);

@@ -58,6 +58,7 @@ X11Clipboard::X11Clipboard(const char* displayName, std::chrono::milliseconds no
   // Chunks of large transfers arrive as property changes on our window.
   XSelectInput(d, window_, PropertyChangeMask);
   const char* names[] = {"CLIPBOARD",
+                         "PRIMARY",
                          "TARGETS",
                          "INCR",
                          kUtf8TargetName,
@@ -65,7 +66,7 @@ X11Clipboard::X11Clipboard(const char* displayName, std::chrono::milliseconds no
                          "text/plain;charset=utf-8",
                          "_MH_CLIPBOARD_TRANSFER",
                          "_MH_CLIPBOARD_TIME"};
-  Atom* slots[] = {&clipboard_, &targets_,       &incr_,     &utf8_,
+  Atom* slots[] = {&clipboard_, &primary_,       &targets_,  &incr_,     &utf8_,
                    &string_,    &textPlainUtf8_, &transfer_, &timeProbe_};
   static_assert(std::size(names) == std::size(slots));
   Atom atoms[std::size(names)] = {};
@@ -108,9 +109,21 @@ bool X11Clipboard::usable() { return display_->usable(); }
 
 std::optional<platform::Pid> X11Clipboard::writerPid() {
   std::lock_guard lock(mutex_);
+  return ownerPid(clipboard_);
+}
+
+std::optional<std::string> X11Clipboard::selectionOfferedBy(platform::Pid owner) {
+  std::lock_guard lock(mutex_);
+  // Without the owner's pid, a selection left over from another program
+  // could pass for the application's own.
+  if (ownerPid(primary_) != owner) return std::nullopt;
+  return plainTextOf(primary_);
+}
+
+std::optional<platform::Pid> X11Clipboard::ownerPid(Atom selection) {
   if (!usable() || !hasXRes_) return std::nullopt;
   Display* d = display_->get();
-  const Window owner = XGetSelectionOwner(d, clipboard_);
+  const Window owner = XGetSelectionOwner(d, selection);
   if (owner == None) return std::nullopt;
   XResClientIdSpec ownerClient{owner, XRES_CLIENT_ID_PID_MASK};
   long count = 0;
@@ -138,7 +151,7 @@ std::optional<std::vector<std::vector<std::string>>> X11Clipboard::itemTypes() {
   if (!usable()) return items;
   Display* d = display_->get();
   if (XGetSelectionOwner(d, clipboard_) == None) return items;
-  const Reply reply = convert(targets_);
+  const Reply reply = convert(targets_, clipboard_);
   if (reply.outcome == Outcome::kNoAnswer) return std::nullopt;
   if (reply.outcome != Outcome::kData || reply.format != 32) return items;
   const std::vector<long> listed = unpackFormat32(reply.bytes);
@@ -167,19 +180,24 @@ std::optional<std::string> X11Clipboard::dataForType(size_t item, const std::str
   // A target nobody has named cannot be on offer.
   const Atom target = XInternAtom(display_->get(), name.c_str(), True);
   if (target == None) return std::nullopt;
-  return readTarget(target, name, nullptr);
+  return readTarget(target, name, nullptr, clipboard_);
 }
 
 std::optional<std::string> X11Clipboard::plainText() {
   std::lock_guard lock(mutex_);
-  if (!usable() || XGetSelectionOwner(display_->get(), clipboard_) == None) return std::nullopt;
+  return plainTextOf(clipboard_);
+}
+
+std::optional<std::string> X11Clipboard::plainTextOf(Atom selection) {
+  if (!usable() || XGetSelectionOwner(display_->get(), selection) == None) return std::nullopt;
   // An owner that does not answer is not asked again in other forms.
   Outcome outcome = Outcome::kNoAnswer;
-  if (auto text = readTarget(utf8_, kUtf8TargetName, &outcome)) return text;
+  if (auto text = readTarget(utf8_, kUtf8TargetName, &outcome, selection)) return text;
   if (outcome == Outcome::kNoAnswer) return std::nullopt;
-  if (auto text = readTarget(string_, "STRING", &outcome)) return text::latin1ToUtf8(*text);
+  if (auto text = readTarget(string_, "STRING", &outcome, selection))
+    return text::latin1ToUtf8(*text);
   if (outcome == Outcome::kNoAnswer) return std::nullopt;
-  return readTarget(textPlainUtf8_, "text/plain;charset=utf-8", &outcome);
+  return readTarget(textPlainUtf8_, "text/plain;charset=utf-8", &outcome, selection);
 }
 
 int64_t X11Clipboard::clearContents() {
@@ -235,25 +253,26 @@ bool X11Clipboard::own(std::vector<ClipboardTarget> content) {
 }
 
 std::optional<std::string> X11Clipboard::readTarget(Atom target, const std::string& name,
-                                                    Outcome* outcome) {
-  Reply reply = convert(target);
+                                                    Outcome* outcome, Atom selection) {
+  Reply reply = convert(target, selection);
   if (outcome) *outcome = reply.outcome;
   if (reply.outcome != Outcome::kData) return std::nullopt;
-  formats_[name] = {reply.type, reply.format};
+  // What the clipboard's data came as is what a write of it goes out as.
+  if (selection == clipboard_) formats_[name] = {reply.type, reply.format};
   return std::move(reply.bytes);
 }
 
-X11Clipboard::Reply X11Clipboard::convert(Atom target) {
+X11Clipboard::Reply X11Clipboard::convert(Atom target, Atom selection) {
   Display* d = display_->get();
   Reply reply;
   XDeleteProperty(d, window_, transfer_);
-  XConvertSelection(d, clipboard_, target, transfer_, window_, CurrentTime);
+  XConvertSelection(d, selection, target, transfer_, window_, CurrentTime);
   XFlush(d);
   XEvent event;
   const bool answered = waitForEvent(
       [&](const XEvent& e) {
         return e.type == SelectionNotify && e.xselection.requestor == window_ &&
-               e.xselection.selection == clipboard_ && e.xselection.target == target;
+               e.xselection.selection == selection && e.xselection.target == target;
       },
       event);
   if (!answered) return reply;

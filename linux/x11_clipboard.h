@@ -54,6 +54,8 @@ class X11Clipboard final : public platform::Pasteboard {
   // The process of the client that owns the selection, as the server knows
   // it (X-Resource); absent for a remote client or without the extension.
   std::optional<platform::Pid> writerPid() override;
+  // The PRIMARY selection's text, when `owner` owns it.
+  std::optional<std::string> selectionOfferedBy(platform::Pid owner) override;
 
   // A read larger than this is given up as absent.
   static constexpr size_t kMaxBytes = size_t{256} << 20;
@@ -75,7 +77,9 @@ class X11Clipboard final : public platform::Pasteboard {
 
   // All below with mutex_ held.
   bool usable();
-  Reply convert(Atom target);
+  Reply convert(Atom target, Atom selection);
+  std::optional<platform::Pid> ownerPid(Atom selection);
+  std::optional<std::string> plainTextOf(Atom selection);
   bool readIncrementally(Reply& reply);
   // Reads events until `match` takes one, half a second at most without
   // one; counts owner-change notices on the way.
@@ -84,13 +88,14 @@ class X11Clipboard final : public platform::Pasteboard {
   void drainEvents();
   Time serverTime();
   bool own(std::vector<ClipboardTarget> content);
-  std::optional<std::string> readTarget(Atom target, const std::string& name, Outcome* outcome);
+  std::optional<std::string> readTarget(Atom target, const std::string& name, Outcome* outcome,
+                                        Atom selection);
 
   std::mutex mutex_;
   std::unique_ptr<ClipboardDisplay> display_;
   Window window_ = 0;
-  Atom clipboard_ = 0, targets_ = 0, incr_ = 0, utf8_ = 0, string_ = 0, textPlainUtf8_ = 0,
-       transfer_ = 0, timeProbe_ = 0;
+  Atom clipboard_ = 0, primary_ = 0, targets_ = 0, incr_ = 0, utf8_ = 0, string_ = 0,
+       textPlainUtf8_ = 0, transfer_ = 0, timeProbe_ = 0;
   int xfixesEventBase_ = -1;
   bool hasXRes_ = false;
   int64_t changeCount_ = 0;

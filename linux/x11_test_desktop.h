@@ -213,18 +213,23 @@ class X11DesktopTest : public ::testing::Test {
     ASSERT_TRUE(waitFor([&] { return active() == w; })) << "window " << w << " never active";
   }
 
-  // The user clicks the middle of the window, through the core pointer.
-  void userClick(Window w) {
+  // The user clicks the window through the core pointer: at (x, y) inside
+  // it, or its middle; twice for a double click.
+  void userClick(Window w, std::optional<std::pair<int, int>> at = std::nullopt, int clicks = 1) {
     x_->with([&](Display* d) {
       XWindowAttributes a{};
       XGetWindowAttributes(d, w, &a);
+      const auto [inX, inY] = at.value_or(std::pair{a.width / 2, a.height / 2});
       int x = 0, y = 0;
       Window child;
-      XTranslateCoordinates(d, w, a.root, a.width / 2, a.height / 2, &x, &y, &child);
+      XTranslateCoordinates(d, w, a.root, inX, inY, &x, &y, &child);
       XTestFakeMotionEvent(d, DefaultScreen(d), x, y, CurrentTime);
-      XTestFakeButtonEvent(d, 1, True, CurrentTime);
-      XTestFakeButtonEvent(d, 1, False, CurrentTime);
-      XSync(d, False);
+      for (int i = 0; i < clicks; ++i) {
+        XTestFakeButtonEvent(d, 1, True, CurrentTime);
+        XTestFakeButtonEvent(d, 1, False, CurrentTime);
+        XSync(d, False);
+        if (i + 1 < clicks) std::this_thread::sleep_for(std::chrono::milliseconds(60));
+      }
       return 0;
     });
   }

@@ -10,9 +10,11 @@
 #include <map>
 #include <vector>
 
+#include "linux/clipboard_chords.h"
 #include "linux/key_mapping.h"
 #include "linux/private_input_device.h"
 #include "linux/x_connection.h"
+#include "linux/x_properties.h"
 #include "linux/xi2_listener.h"
 
 namespace mh::linux_backend {
@@ -62,6 +64,31 @@ std::vector<KeySymbol> keysymsOf(const std::u16string& text) {
     if (auto keysym = keysymForCodePoint(static_cast<char32_t>(c))) keysyms.push_back(*keysym);
   }
   return keysyms;
+}
+
+bool isCopyOrPaste(const platform::Event& event) {
+  constexpr uint16_t kVirtualC = 8, kVirtualV = 9;
+  return (event.keyCode == kVirtualC || event.keyCode == kVirtualV) &&
+         event.flags == platform::kFlagCommand;
+}
+
+// The chord the application owning the core keyboard's focus takes for copy
+// and paste: its top-level names it in WM_CLASS.
+std::optional<uint64_t> focusedChordFlags(Display* d) {
+  Window w = None;
+  int revert = 0;
+  XGetInputFocus(d, &w, &revert);
+  for (int depth = 0; depth < 16 && w != None && w != PointerRoot; ++depth) {
+    if (const auto wmClass = readWmClass(d, w))
+      return clipboardChordFlags(wmClass->first, wmClass->second);
+    Window root = None, parent = None, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(d, w, &root, &parent, &children, &count)) break;
+    if (children) XFree(children);
+    if (parent == root) break;
+    w = parent;
+  }
+  return platform::kFlagControl;
 }
 
 void bind(Display* d, KeyCode code, int width, KeySymbol keysym) {
@@ -206,7 +233,13 @@ void XTestEvents::postToHidTap(const platform::Event& event) {
   const auto keysym = keysymForVirtualKey(event.keyCode);
   if (!keysym) return;
   x_->with([&](Display* d) {
-    const std::vector<KeyCode> codes = strokeCodes(d, *keysym, event.flags);
+    uint64_t flags = event.flags;
+    if (isCopyOrPaste(event)) {
+      const auto chord = focusedChordFlags(d);
+      if (!chord) return 0;  // no key copies or pastes there: none is sent
+      flags = *chord;
+    }
+    const std::vector<KeyCode> codes = strokeCodes(d, *keysym, flags);
     if (codes.empty()) return 0;
     // Released in reverse order.
     withSender(d, [&](Display* s) {

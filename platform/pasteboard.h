@@ -38,6 +38,10 @@ class Pasteboard {
   // Returns the new change count.
   virtual int64_t clearContents() = 0;
   virtual bool writeItems(const std::vector<PasteboardItem>& items) = 0;
+  // The text the application `owner` offers as its selection without any
+  // key press (X11's PRIMARY selection), when it is that application's own
+  // offer; absent where the desktop has no such offer.
+  virtual std::optional<std::string> selectionOfferedBy(Pid /*owner*/) { return std::nullopt; }
   // The process that wrote the current content, where the platform can tell
   // (X11: the selection owner's client). Absent when it cannot.
   virtual std::optional<Pid> writerPid() = 0;

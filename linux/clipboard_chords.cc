@@ -1,0 +1,75 @@
+#include "linux/clipboard_chords.h"
+
+#include <algorithm>
+#include <cctype>
+#include <string>
+
+#include "platform/events.h"
+
+namespace mh::linux_backend {
+
+namespace {
+
+struct TerminalChord {
+  std::string_view name;  // either half of WM_CLASS, in lower case
+  std::optional<uint64_t> flags;
+};
+
+constexpr uint64_t kControlShift = platform::kFlagControl | platform::kFlagShift;
+constexpr uint64_t kControlAlt = platform::kFlagControl | platform::kFlagOption;
+
+constexpr TerminalChord kTerminals[] = {
+    {"xterm", std::nullopt},
+    {"uxterm", std::nullopt},
+    {"koi8rxterm", std::nullopt},
+    {"rxvt", kControlAlt},
+    {"urxvt", kControlAlt},
+    {"gnome-terminal", kControlShift},
+    {"gnome-terminal-server", kControlShift},
+    {"org.gnome.terminal", kControlShift},
+    {"org.gnome.console", kControlShift},
+    {"kgx", kControlShift},
+    {"org.gnome.ptyxis", kControlShift},
+    {"xfce4-terminal", kControlShift},
+    {"mate-terminal", kControlShift},
+    {"lxterminal", kControlShift},
+    {"qterminal", kControlShift},
+    {"konsole", kControlShift},
+    {"org.kde.konsole", kControlShift},
+    {"sakura", kControlShift},
+    {"tilix", kControlShift},
+    {"com.gexperts.tilix", kControlShift},
+    {"terminator", kControlShift},
+    {"guake", kControlShift},
+    {"tilda", kControlShift},
+    {"roxterm", kControlShift},
+    {"terminology", kControlShift},
+    {"alacritty", kControlShift},
+    {"kitty", kControlShift},
+    {"foot", kControlShift},
+    {"footclient", kControlShift},
+    {"org.wezfurlong.wezterm", kControlShift},
+    {"st", kControlShift},
+    {"st-256color", kControlShift},
+    {"io.elementary.terminal", kControlShift},
+    {"deepin-terminal", kControlShift},
+    {"cool-retro-term", kControlShift},
+};
+
+std::string lower(std::string_view s) {
+  std::string out(s);
+  std::transform(out.begin(), out.end(), out.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return out;
+}
+
+}  // namespace
+
+std::optional<uint64_t> clipboardChordFlags(std::string_view wmInstance, std::string_view wmClass) {
+  for (const std::string& name : {lower(wmClass), lower(wmInstance)})
+    for (const auto& terminal : kTerminals)
+      if (name == terminal.name) return terminal.flags;
+  return platform::kFlagControl;
+}
+
+}  // namespace mh::linux_backend
