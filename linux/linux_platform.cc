@@ -1,5 +1,6 @@
 #include "linux/linux_platform.h"
 
+#include "linux/atspi/accessibility_switch.h"
 #include "linux/atspi/atspi_accessibility.h"
 #include "linux/unsupported_accessibility.h"
 #include "linux/x11_clipboard.h"
@@ -10,6 +11,8 @@ namespace mh::linux_backend {
 
 LinuxPlatform::LinuxPlatform()
     : x_(XConnection::open()),
+      accessibilitySwitch_(x_->connected() ? std::make_unique<atspi::AccessibilitySwitch>()
+                                           : nullptr),
       ax_(makeAccessibility()),
       windows_(x_),
       workspace_(x_),

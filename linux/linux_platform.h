@@ -1,7 +1,7 @@
 // The composition root on Linux: the X11 window list and applications,
-// AT-SPI accessibility, XTest keys with an XInput 2 listener, and the
-// CLIPBOARD selection; scripting answers failed. Without a display every
-// service answers empty, failed or denied, and the helper still serves.
+// AT-SPI accessibility (with the desktop's accessibility switch on), XTest keys with an XInput 2
+// listener, and the CLIPBOARD selection; scripting answers failed. Without a display every service
+// answers empty, failed or denied, and the helper still serves.
 #pragma once
 
 #include <memory>
@@ -15,6 +15,10 @@
 #include "platform/platform.h"
 #include "sim/model/clocks.h"
 #include "sim/model/queue_run_loop.h"
+
+namespace mh::atspi {
+class AccessibilitySwitch;
+}  // namespace mh::atspi
 
 namespace mh::linux_backend {
 
@@ -39,6 +43,8 @@ class LinuxPlatform {
   sim::RealClock clock_;
   sim::QueueRunLoop runLoop_{clock_, false};
   std::shared_ptr<XConnection> x_;
+  // First, so that applications have joined the bus by the first question.
+  std::unique_ptr<atspi::AccessibilitySwitch> accessibilitySwitch_;
   std::unique_ptr<platform::Accessibility> ax_;
   X11WindowServer windows_;
   X11Workspace workspace_;

@@ -147,6 +147,9 @@ AxError setSelectedTextRange(TextReader& text, const AxValue& value) {
 // Chromium applies a caret move a moment after it answers.
 constexpr int kCaretPolls = 25;
 constexpr int kCaretPollMs = 10;
+// An edit shows within this, or is taken as not made.
+constexpr int kEditPolls = 25;
+constexpr int kEditPollMs = 10;
 
 AxError selectCodePoints(TextReader& text, int64_t first, int64_t last) {
   if (first < 0 || last < first || last > INT_MAX) return kAxErrorIllegalArgument;
@@ -189,8 +192,33 @@ AxError selectCodePoints(TextReader& text, int64_t first, int64_t last) {
 
 namespace {
 
+std::optional<int64_t> characterCount(TextReader& text) {
+  CallError call;
+  const gint count = atspi_text_get_character_count(text.get(), call.out());
+  if (call.failed() || count < 0) return std::nullopt;
+  return count;
+}
+
+// Whether the text has `count` offsets and reads `expected` at `at`,
+// polled: some toolkits apply an edit a moment after they answer.
+bool showsAt(TextReader& text, std::optional<int64_t> count, int64_t at, std::string_view expected,
+             int64_t length) {
+  if (!count) return false;
+  for (int polled = 0;; ++polled) {
+    if (characterCount(text) == *count) {
+      if (const auto shown = text.text(at, at + length); shown && *shown == expected) return true;
+    }
+    if (polled == kEditPolls) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(kEditPollMs));
+  }
+}
+
 // Replaces the selection (or inserts at the caret) and leaves the caret
-// after the new text, as typing would.
+// after the new text, as typing would. Every step is read back: toolkits
+// answer success for edits they never make (Firefox's editable text, a
+// terminal's). The new text goes in after the selection first, and the
+// selection goes only once the new text shows, so a write that does not
+// take leaves the text as it was.
 AxError setSelectedText(AtspiAccessible* accessible, TextReader& text, const AxValue& value) {
   const auto* inserted = std::get_if<std::string>(&value);
   if (!inserted) return kAxErrorIllegalArgument;
@@ -201,22 +229,41 @@ AxError setSelectedText(AtspiAccessible* accessible, TextReader& text, const AxV
   if (inserted->size() > INT_MAX) return kAxErrorIllegalArgument;
   const auto span = text.selection();
   if (!span) return text.error();
+  const int64_t length = text.offsetsIn(*inserted);
+  if (span->end + length > INT_MAX) return kAxErrorIllegalArgument;
+  const auto start = static_cast<gint>(span->start), end = static_cast<gint>(span->end);
   CallError call;
-  const auto start = static_cast<gint>(span->start);
-  if (span->end > span->start) {
-    const gboolean deleted = atspi_editable_text_delete_text(
-        editable.get(), start, static_cast<gint>(span->end), call.out());
-    if (call.failed()) return call.code();
-    if (!deleted) return platform::kAxErrorFailure;
-  }
+  const auto count = characterCount(text);
+  if (!count) return platform::kAxErrorFailure;
   if (!inserted->empty()) {
-    // The length is in bytes, as the toolkits take it.
     const gboolean done = atspi_editable_text_insert_text(
-        editable.get(), start, inserted->c_str(), static_cast<gint>(inserted->size()), call.out());
+        editable.get(), end, inserted->c_str(), static_cast<gint>(text.insertLength(*inserted)),
+        call.out());
     if (call.failed()) return call.code();
-    if (!done) return platform::kAxErrorFailure;
+    if (!done || !showsAt(text, *count + length, end, *inserted, length)) {
+      // Text that went in otherwise than asked (with more after it) comes out
+      // again where it stands after the selection.
+      const auto now = characterCount(text);
+      if (now && *now > *count && *now - *count <= INT_MAX - end &&
+          text.text(end, end + length) == *inserted)
+        atspi_editable_text_delete_text(editable.get(), end,
+                                        static_cast<gint>(end + (*now - *count)), nullptr);
+      return platform::kAxErrorFailure;
+    }
   }
-  const int64_t after = span->start + Utf16Offsets(*inserted).codePoints();
+  if (end > start) {
+    const gboolean deleted =
+        atspi_editable_text_delete_text(editable.get(), start, end, call.out());
+    if (call.failed() || !deleted ||
+        !showsAt(text, *count + length - (end - start), start, *inserted, length)) {
+      // Take the new text out again where it still stands after the old.
+      if (!inserted->empty() && showsAt(text, *count + length, end, *inserted, length))
+        atspi_editable_text_delete_text(editable.get(), end, static_cast<gint>(end + length),
+                                        nullptr);
+      return call.failed() ? call.code() : platform::kAxErrorFailure;
+    }
+  }
+  const int64_t after = span->start + length;
   if (const auto settable = text.settableOffset(after); settable && *settable <= INT_MAX)
     atspi_text_set_caret_offset(text.get(), static_cast<gint>(*settable), call.out());
   return kAxSuccess;

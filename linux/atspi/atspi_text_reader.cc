@@ -30,17 +30,38 @@ std::optional<Utf16Offsets> TextReader::offsetsUpTo(int64_t codePointsOrUnits) {
   if (codePointsOrUnits < 0) return fail<Utf16Offsets>(platform::kAxErrorIllegalArgument);
   const auto prefix = text(0, std::min<int64_t>(codePointsOrUnits, INT_MAX));
   if (!prefix) return std::nullopt;
-  return Utf16Offsets(*prefix);
+  return toolkit().countsUnits ? Utf16Offsets::countingUnits(*prefix) : Utf16Offsets(*prefix);
 }
 
-bool TextReader::settingInUnits() {
-  if (!settingInUnits_) {
-    // The application's toolkit name is asked once and kept by libatspi.
-    GMallocPtr<gchar> toolkit(
-        atspi_accessible_get_toolkit_name(ATSPI_ACCESSIBLE(text_.get()), nullptr));
-    settingInUnits_ = toolkit && std::string_view(toolkit.get()) == "Chromium";
+// Measured: the toolkit name is on each application's root (Qt's other
+// objects do not answer for it), and libatspi keeps it after the first ask.
+// LibreOffice names the toolkit of its window system plugin ("gtk"), so it
+// is told by its application's name.
+const TextReader::Toolkit& TextReader::toolkit() {
+  if (!toolkit_) {
+    GObjectPtr<AtspiAccessible> app(
+        atspi_accessible_get_application(ATSPI_ACCESSIBLE(text_.get()), nullptr));
+    GMallocPtr<gchar> toolkitName(app ? atspi_accessible_get_toolkit_name(app.get(), nullptr)
+                                      : nullptr);
+    GMallocPtr<gchar> appName(app ? atspi_accessible_get_name(app.get(), nullptr) : nullptr);
+    const std::string_view toolkit = toolkitName ? toolkitName.get() : "";
+    const std::string_view application = appName ? appName.get() : "";
+    const bool qt = toolkit == "Qt";
+    const bool libreOffice = application == "soffice" || application.starts_with("LibreOffice");
+    toolkit_ = Toolkit{.countsUnits = qt || libreOffice,
+                       .setsInUnits = toolkit == "Chromium",
+                       .insertsUnits = qt};
   }
-  return *settingInUnits_;
+  return *toolkit_;
+}
+
+int64_t TextReader::offsetsIn(std::string_view utf8) {
+  const Utf16Offsets offsets(utf8);
+  return toolkit().countsUnits ? offsets.units() : offsets.codePoints();
+}
+
+int64_t TextReader::insertLength(std::string_view utf8) {
+  return toolkit().insertsUnits ? Utf16Offsets(utf8).units() : static_cast<int64_t>(utf8.size());
 }
 
 std::optional<int64_t> TextReader::caret() {
@@ -52,7 +73,7 @@ std::optional<int64_t> TextReader::caret() {
 }
 
 std::optional<int64_t> TextReader::settableOffset(int64_t codePoint) {
-  if (!settingInUnits()) return codePoint;
+  if (!toolkit().setsInUnits) return codePoint;
   const auto offsets = offsetsUpTo(codePoint);
   if (!offsets) return std::nullopt;
   const auto unit = offsets->unitOf(codePoint);

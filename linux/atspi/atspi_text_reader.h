@@ -1,11 +1,16 @@
 // One object's Text interface with the reads the attributes share: text,
-// selection and lines in code points, and the prefix that converts them.
+// selection and lines in the toolkit's own offsets, and the prefix that
+// converts them. GTK, Gecko and Chromium count code points; Qt and
+// LibreOffice count UTF-16 units, the protocol's own, and for them the
+// conversions below change nothing. Below, "code point" means the
+// toolkit's offset.
 #pragma once
 
 #include <atspi/atspi.h>
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "linux/atspi/gobject_ptr.h"
 #include "linux/atspi/utf16_offsets.h"
@@ -38,6 +43,10 @@ class TextReader {
   // selection: Chromium takes those in UTF-16 units (while it gives text,
   // carets, selections and extents in code points).
   std::optional<int64_t> settableOffset(int64_t codePoint);
+  // How many of the toolkit's offsets a text spans, and the length an
+  // insertion of it is given with (Qt takes characters, the others bytes).
+  int64_t offsetsIn(std::string_view utf8);
+  int64_t insertLength(std::string_view utf8);
   // Lines as the toolkit lays them out, numbered from 0 by walking from the
   // start (AT-SPI has no line numbers).
   std::optional<int64_t> lineOf(int64_t codePoint);
@@ -54,10 +63,15 @@ class TextReader {
     return std::nullopt;
   }
 
-  bool settingInUnits();
+  struct Toolkit {
+    bool countsUnits = false;   // every offset in UTF-16 units
+    bool setsInUnits = false;   // only the offsets it takes (Chromium)
+    bool insertsUnits = false;  // insertion lengths in UTF-16 units (Qt)
+  };
+  const Toolkit& toolkit();
 
   GObjectPtr<AtspiText> text_;
-  std::optional<bool> settingInUnits_;
+  std::optional<Toolkit> toolkit_;
   platform::AxError error_ = platform::kAxSuccess;
 };
 

@@ -24,10 +24,20 @@ platform::Pid pidOf(AtspiAccessible* accessible) {
   return static_cast<platform::Pid>(atspi_accessible_get_process_id(accessible, nullptr));
 }
 
-Accessible findFocusedByCollection(AtspiAccessible* root, AxError* error, bool* supported) {
+// Toolkits mark several objects focused at once (Qt: the text, a child of
+// it and a tab of the tab bar; LibreOffice: a panel and the paragraph).
+constexpr int kMaxFocused = 16;
+// The caret holder under a focused object that holds no text: LibreOffice
+// focuses a panel above the paragraphs of a document just opened.
+constexpr int kMaxCaretSearch = 500;
+constexpr int kMaxManagedChildren = 64;
+
+std::vector<Accessible> findFocusedByCollection(AtspiAccessible* root, AxError* error,
+                                                bool* supported) {
   *supported = false;
+  std::vector<Accessible> found;
   AtspiCollection* collection = atspi_accessible_get_collection_iface(root);
-  if (!collection) return {};
+  if (!collection) return found;
   GObjectPtr<AtspiCollection> holder(collection);
   GObjectPtr<AtspiStateSet> states(atspi_state_set_new(nullptr));
   atspi_state_set_add(states.get(), ATSPI_STATE_FOCUSED);
@@ -36,33 +46,37 @@ Accessible findFocusedByCollection(AtspiAccessible* root, AxError* error, bool* 
       ATSPI_Collection_MATCH_ALL, nullptr, ATSPI_Collection_MATCH_ALL, FALSE));
   CallError call;
   GArray* matches = atspi_collection_get_matches(
-      collection, rule.get(), ATSPI_Collection_SORT_ORDER_CANONICAL, 1, TRUE, call.out());
+      collection, rule.get(), ATSPI_Collection_SORT_ORDER_CANONICAL, kMaxFocused, TRUE, call.out());
   if (call.failed()) {
     const AxError code = call.code();
-    if (code == platform::kAxErrorAttributeUnsupported) return {};
+    if (code == platform::kAxErrorAttributeUnsupported) return found;
     *supported = true;
     *error = code;
-    return {};
+    return found;
   }
   *supported = true;
-  Accessible found;
   if (matches) {
     for (guint i = 0; i < matches->len; ++i) {
       Accessible match(g_array_index(matches, AtspiAccessible*, i));
-      if (!found && match) found = std::move(match);
+      if (match) found.push_back(std::move(match));
     }
     g_array_free(matches, TRUE);
   }
   return found;
 }
 
-Accessible findFocusedByWalk(AtspiAccessible* root, AxError* error) {
+// Breadth first: an object comes after its ancestors, as in document order.
+std::vector<Accessible> findFocusedByWalk(AtspiAccessible* root, AxError* error) {
+  std::vector<Accessible> found;
   std::deque<Accessible> queue;
   queue.push_back(Accessible::retain(root));
   for (int visited = 0; !queue.empty() && visited < kMaxWalk; ++visited) {
     Accessible current = std::move(queue.front());
     queue.pop_front();
-    if (hasState(current.get(), ATSPI_STATE_FOCUSED)) return current;
+    if (hasState(current.get(), ATSPI_STATE_FOCUSED)) {
+      found.push_back(current);
+      if (found.size() == kMaxFocused) break;
+    }
     // Lists and tables that manage their descendants may hold millions.
     if (hasState(current.get(), ATSPI_STATE_MANAGES_DESCENDANTS)) continue;
     AxError childError = kAxSuccess;
@@ -73,14 +87,64 @@ Accessible findFocusedByWalk(AtspiAccessible* root, AxError* error) {
       return {};
     }
   }
+  return found;
+}
+
+// Text the user types into: showing, and editable or holding the caret.
+bool holdsTypedText(AtspiAccessible* accessible) {
+  GObjectPtr<AtspiStateSet> states(atspi_accessible_get_state_set(accessible));
+  if (!states || !atspi_state_set_contains(states.get(), ATSPI_STATE_SHOWING)) return false;
+  AtspiText* text = atspi_accessible_get_text_iface(accessible);
+  if (!text) return false;
+  GObjectPtr<AtspiText> holder(text);
+  if (atspi_state_set_contains(states.get(), ATSPI_STATE_EDITABLE)) return true;
+  return atspi_text_get_caret_offset(text, nullptr) >= 0;
+}
+
+// The first object under `root` (breadth first, bounded) that is editable,
+// showing and holds the caret.
+Accessible caretHolderBelow(AtspiAccessible* root) {
+  std::deque<Accessible> queue;
+  queue.push_back(Accessible::retain(root));
+  for (int visited = 0; !queue.empty() && visited < kMaxCaretSearch; ++visited) {
+    Accessible current = std::move(queue.front());
+    queue.pop_front();
+    if (visited > 0 && hasState(current.get(), ATSPI_STATE_EDITABLE) &&
+        hasState(current.get(), ATSPI_STATE_SHOWING)) {
+      if (AtspiText* text = atspi_accessible_get_text_iface(current.get())) {
+        GObjectPtr<AtspiText> holder(text);
+        if (atspi_text_get_caret_offset(text, nullptr) >= 0) return current;
+      }
+    }
+    AxError childError = kAxSuccess;
+    std::vector<Accessible> children = childrenOf(current.get(), &childError);
+    if (childError == platform::kAxErrorCannotComplete) return {};
+    // Of a container that manages its descendants, only the first few (the
+    // ones on screen, where LibreOffice lists its paragraphs).
+    if (hasState(current.get(), ATSPI_STATE_MANAGES_DESCENDANTS) &&
+        children.size() > static_cast<size_t>(kMaxManagedChildren))
+      children.resize(kMaxManagedChildren);
+    for (Accessible& child : children) queue.push_back(std::move(child));
+  }
   return {};
+}
+
+// The object among the focused ones that holds what the user types: the
+// deepest that holds text; failing that, the caret holder under the deepest;
+// failing that, the first, as the toolkit reports it.
+Accessible typedInto(const std::vector<Accessible>& focused) {
+  if (focused.empty()) return {};
+  for (auto it = focused.rbegin(); it != focused.rend(); ++it)
+    if (holdsTypedText(it->get())) return *it;
+  if (Accessible below = caretHolderBelow(focused.back().get())) return below;
+  return focused.front();
 }
 
 Accessible focusedIn(AtspiAccessible* root, AxError* error) {
   bool supported = false;
-  Accessible found = findFocusedByCollection(root, error, &supported);
-  if (supported) return found;
-  return findFocusedByWalk(root, error);
+  std::vector<Accessible> found = findFocusedByCollection(root, error, &supported);
+  if (!supported) found = findFocusedByWalk(root, error);
+  return typedInto(found);
 }
 
 }  // namespace

@@ -33,6 +33,12 @@ size_t sequenceLength(std::string_view bytes) {
 
 }  // namespace
 
+Utf16Offsets Utf16Offsets::countingUnits(std::string_view utf8) {
+  Utf16Offsets offsets;
+  offsets.codePoints_ = Utf16Offsets(utf8).units();
+  return offsets;
+}
+
 Utf16Offsets::Utf16Offsets(std::string_view utf8) {
   while (!utf8.empty()) {
     const size_t length = sequenceLength(utf8);

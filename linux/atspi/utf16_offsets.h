@@ -16,6 +16,9 @@ class Utf16Offsets {
  public:
   // Malformed UTF-8 counts one code point (and one unit) per bad byte.
   explicit Utf16Offsets(std::string_view utf8);
+  // For a toolkit that counts UTF-16 units itself (Qt, LibreOffice): its
+  // offsets are the protocol's, each "code point" here one unit.
+  static Utf16Offsets countingUnits(std::string_view utf8);
 
   int64_t codePoints() const { return codePoints_; }
   int64_t units() const { return codePoints_ + static_cast<int64_t>(astral_.size()); }
@@ -40,6 +43,7 @@ class Utf16Offsets {
   std::optional<platform::Range> unitRange(int64_t start, int64_t end) const;
 
  private:
+  Utf16Offsets() = default;
   int64_t codePoints_ = 0;
   std::vector<int64_t> astral_;  // code-point offsets of the two-unit characters, ascending
 };
