@@ -95,17 +95,12 @@ class Xi2ListenerTest : public testing::X11DesktopTest {
     for (KeySym k : keys) strokes.insert(strokes.end(), {{k, true}, {k, false}});
     userKeys(strokes);
   }
-  std::vector<std::string> helperDevices(pid_t pid = getpid()) {
-    return x_->with([pid](Display* d) {
-      std::vector<std::string> names;
+  int deviceCount() {
+    return x_->with([](Display* d) {
       int count = 0;
       XIDeviceInfo* devices = XIQueryDevice(d, XIAllDevices, &count);
-      for (int i = 0; i < count; ++i)
-        if (std::string_view(devices[i].name)
-                .starts_with("mac-helper " + std::to_string(pid) + " "))
-          names.emplace_back(devices[i].name);
       if (devices) XIFreeDeviceInfo(devices);
-      return names;
+      return count;
     });
   }
 };
@@ -116,21 +111,11 @@ TEST_F(Xi2ListenerTest, UserInputIsReportedAndTheHelpersOwnKeysAreTagged) {
   activateAndWait(window);
 
   Collected seen;
+  const int devicesBefore = deviceCount();
   auto events = std::make_unique<XTestEvents>(XConnection::open());
-  EXPECT_EQ(helperDevices().size(), 4u) << "a master pointer and keyboard, and their XTest slaves";
-  // Its pointer, which the server draws too, waits in the bottom-right corner.
-  const auto parked = x_->with([](Display* d) -> std::pair<double, double> {
-    int count = 0;
-    XIDeviceInfo* devices = XIQueryDevice(d, XIAllMasterDevices, &count);
-    int pointer = 0;
-    const std::string name = "mac-helper " + std::to_string(getpid()) + " pointer";
-    for (int i = 0; i < count; ++i)
-      if (name == devices[i].name) pointer = devices[i].deviceid;
-    XIFreeDeviceInfo(devices);
-    const auto at = queryDevicePointer(d, pointer).value_or(DevicePointer{-1, -1});
-    return {at.x - DisplayWidth(d, DefaultScreen(d)), at.y - DisplayHeight(d, DefaultScreen(d))};
-  });
-  EXPECT_EQ(parked, (std::pair<double, double>{-1, -1}));
+  // No input device of its own: a second master keyboard would make
+  // Chromium drop the user's keys.
+  EXPECT_EQ(deviceCount(), devicesBefore);
   constexpr uint64_t kAll = platform::eventMaskBit(platform::kEventKeyDown) |
                             platform::eventMaskBit(platform::kEventFlagsChanged) |
                             platform::eventMaskBit(platform::kEventLeftMouseDown) |
@@ -167,7 +152,7 @@ TEST_F(Xi2ListenerTest, UserInputIsReportedAndTheHelpersOwnKeysAreTagged) {
   }
   EXPECT_EQ(seen.count(platform::kEventFlagsChanged), 2u) << "Shift and Control are not keys";
 
-  // The helper's own text and keys, through its private device.
+  // The helper's own text and keys, told apart from the user's by count.
   const auto source = events->createCombinedSessionSource();
   ASSERT_TRUE(source);
   source->userData = events::syntheticEventMarker;
@@ -210,10 +195,9 @@ TEST_F(Xi2ListenerTest, UserInputIsReportedAndTheHelpersOwnKeysAreTagged) {
   EXPECT_EQ(left[0].second.location.x, clickX);
   EXPECT_EQ(left[0].second.location.y, clickY);
 
-  // Ending the events service ends the listener and removes the device.
+  // Ending the events service ends the listener.
   events.reset();
   tapThread.join();
-  EXPECT_EQ(helperDevices(), std::vector<std::string>{});
 }
 
 // The word field and the length field of a WORD answer.
@@ -234,22 +218,6 @@ TEST_F(Xi2ListenerTest, TheHelpersTrackerFollowsTheUsersTypingAndIgnoresItsOwnKe
   // The helper takes the typed word from its tracker for OneNote.
   activateAndWait(createWindow(
       {.pid = owner, .wmClass = "OneNote", .gtkApplicationId = "com.microsoft.onenote.mac"}));
-
-  // A helper killed before it could remove its device: the next one does.
-  {
-    HelperProcess killed(binaryPath("mac-helper"));
-    ASSERT_TRUE(killed.readLine());  // PERMS: its device is there
-    EXPECT_EQ(helperDevices(killed.pid()).size(), 4u);
-    kill(killed.pid(), SIGKILL);
-    killed.waitExit();
-    EXPECT_EQ(helperDevices(killed.pid()).size(), 4u);
-    HelperProcess next(binaryPath("mac-helper"));
-    ASSERT_TRUE(next.readLine());
-    EXPECT_EQ(helperDevices(killed.pid()), std::vector<std::string>{});
-    next.sendLine("EXIT");
-    next.readAll();
-    EXPECT_EQ(next.waitExit(), 0);
-  }
 
   HelperProcess helper(binaryPath("mac-helper"));
   EXPECT_EQ(helper.readLine(), "PERMS im=granted");
@@ -281,7 +249,6 @@ TEST_F(Xi2ListenerTest, TheHelpersTrackerFollowsTheUsersTypingAndIgnoresItsOwnKe
   helper.sendLine("EXIT");
   helper.readAll();
   EXPECT_EQ(helper.waitExit(), 0);
-  EXPECT_EQ(helperDevices(helper.pid()), std::vector<std::string>{});
 }
 
 }  // namespace

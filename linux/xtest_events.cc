@@ -2,17 +2,20 @@
 
 // clang-format off
 #include <X11/Xlib.h>
+#include <X11/extensions/XInput2.h>
 #include <X11/extensions/XTest.h>
 // clang-format on
 #include <unicode/utf16.h>
 
 #include <algorithm>
+#include <chrono>
 #include <map>
+#include <string_view>
+#include <thread>
 #include <vector>
 
 #include "linux/clipboard_chords.h"
 #include "linux/key_mapping.h"
-#include "linux/private_input_device.h"
 #include "linux/x_connection.h"
 #include "linux/x_properties.h"
 #include "linux/xi2_listener.h"
@@ -91,6 +94,33 @@ std::optional<uint64_t> focusedChordFlags(Display* d) {
   return platform::kFlagControl;
 }
 
+// The XTest keyboard of the core keyboard: the device the XTest requests of
+// a client that chose no other pointer come through, and what the listener
+// sees as their source.
+int coreXTestKeyboard(Display* d) {
+  int opcode = 0, event = 0, error = 0;
+  if (!XQueryExtension(d, "XInputExtension", &opcode, &event, &error)) return 0;
+  int major = 2, minor = 0;
+  if (XIQueryVersion(d, &major, &minor) != Success) return 0;
+  int count = 0;
+  XIDeviceInfo* devices = XIQueryDevice(d, XIAllDevices, &count);
+  if (!devices) return 0;
+  int coreKeyboard = 0;
+  for (int i = 0; i < count; ++i)
+    if (devices[i].use == XIMasterPointer &&
+        std::string_view(devices[i].name) == "Virtual core pointer")
+      coreKeyboard = devices[i].attachment;
+  int found = 0;
+  for (int i = 0; i < count && !found; ++i) {
+    const XIDeviceInfo& info = devices[i];
+    if (info.use == XISlaveKeyboard && info.attachment == coreKeyboard &&
+        std::string_view(info.name).ends_with("XTEST keyboard"))
+      found = info.deviceid;
+  }
+  XIFreeDeviceInfo(devices);
+  return found;
+}
+
 void bind(Display* d, KeyCode code, int width, KeySymbol keysym) {
   // Every level the same keysym: a held Shift or another group cannot change it.
   std::vector<KeySym> levels(static_cast<size_t>(width), keysym);
@@ -105,7 +135,7 @@ XTestEvents::XTestEvents(std::shared_ptr<XConnection> x) : x_(std::move(x)) {
     int event = 0, error = 0, major = 0, minor = 0;
     return XTestQueryExtension(d, &event, &error, &major, &minor) != 0;
   });
-  if (hasXTest_) device_ = PrivateInputDevice::add(x_->name().c_str());
+  if (hasXTest_) xtestKeyboard_ = x_->with([](Display* d) { return coreXTestKeyboard(d); });
 }
 
 XTestEvents::~XTestEvents() {
@@ -113,7 +143,6 @@ XTestEvents::~XTestEvents() {
     std::lock_guard guard(listenersLock_);
     for (const auto& stop : listeners_) stop->stop();
   }
-  device_.reset();
   if (!x_->connected()) return;
   x_->with([&](Display* d) {
     int low = 0, high = 0, width = 0;
@@ -152,13 +181,12 @@ void XTestEvents::typeText(Display* d, const std::u16string& text) {
   auto pressPending = [&] {
     // The bindings reach the server before the keys that use them.
     XSync(d, False);
-    withSender(d, [&](Display* s) {
-      for (KeyCode code : pending) {
-        tap(s, code, true);
-        tap(s, code, false);
-      }
-      XSync(s, False);
-    });
+    ownKeys_->sending(static_cast<int>(pending.size()));
+    for (KeyCode code : pending) {
+      tap(d, code, true);
+      tap(d, code, false);
+    }
+    XSync(d, False);
     pending.clear();
   };
   for (KeySymbol keysym : keysyms) {
@@ -186,22 +214,12 @@ void XTestEvents::typeText(Display* d, const std::u16string& text) {
   pressPending();
 }
 
-template <typename F>
-void XTestEvents::withSender(Display* d, F send) {
-  if (!device_) {
-    send(d);
-    return;
-  }
-  if (!device_->sender().connected()) return;
-  device_->sender().with([&](Display* s) {
-    const bool moved = device_->followCoreFocus(s);
-    send(s);
-    // After the keys: the server delivers them where the pointer was.
-    device_->release(s);
-    if (moved) device_->park(s);
-    XFlush(s);
-    return 0;
-  });
+void XTestEvents::press(Display* d, const std::vector<unsigned char>& codes) {
+  // Counted before they go: the listener may see them before XSync returns.
+  ownKeys_->sending(static_cast<int>(codes.size()));
+  for (unsigned char code : codes) tap(d, code, true);
+  for (auto code = codes.rbegin(); code != codes.rend(); ++code) tap(d, *code, false);
+  XSync(d, False);  // the server has the keys before the caller goes on
 }
 
 std::shared_ptr<platform::EventSource> XTestEvents::createCombinedSessionSource() {
@@ -219,9 +237,30 @@ std::optional<platform::Event> XTestEvents::createKeyboardEvent(const platform::
   return event;
 }
 
+// The server mixes the modifiers the user holds into every key it sends:
+// Control would turn typed text into shortcuts and Shift-Left into a word
+// selection. Waits, as a person's keys would, for those the stroke does not
+// hold itself to be released; false when they stay down.
+bool XTestEvents::userReleasedModifiers(const platform::Event& event) {
+  unsigned allowed = 0;
+  if (event.flags & (platform::kFlagCommand | platform::kFlagControl)) allowed |= ControlMask;
+  if (event.flags & platform::kFlagOption) allowed |= Mod1Mask;
+  // Text is typed with every level of its keys alike: Shift changes nothing.
+  if ((event.flags & platform::kFlagShift) || !event.unicode.empty()) allowed |= ShiftMask;
+  const unsigned harmful = (ShiftMask | ControlMask | Mod1Mask | Mod4Mask) & ~allowed;
+  for (auto waited = std::chrono::milliseconds(0); waited <= kModifierWait;
+       waited += kModifierPoll) {
+    const auto state = queryPointer(*x_);
+    if (!state || !(state->mask & harmful)) return true;
+    std::this_thread::sleep_for(kModifierPoll);
+  }
+  return false;
+}
+
 void XTestEvents::postToHidTap(const platform::Event& event) {
   if (event.type != platform::kEventKeyDown) return;
   if (!hasXTest_ || !x_->connected()) return;
+  if (!userReleasedModifiers(event)) return;
   postedUserData_->store(event.sourceUserData);
   if (!event.unicode.empty()) {
     x_->with([&](Display* d) {
@@ -240,27 +279,21 @@ void XTestEvents::postToHidTap(const platform::Event& event) {
       flags = *chord;
     }
     const std::vector<KeyCode> codes = strokeCodes(d, *keysym, flags);
-    if (codes.empty()) return 0;
-    // Released in reverse order.
-    withSender(d, [&](Display* s) {
-      for (KeyCode code : codes) tap(s, code, true);
-      for (auto code = codes.rbegin(); code != codes.rend(); ++code) tap(s, *code, false);
-      XSync(s, False);  // the server has the keys before the caller goes on
-    });
+    if (!codes.empty()) press(d, codes);
     return 0;
   });
 }
 
 std::unique_ptr<platform::EventTap> XTestEvents::createListenOnlyTap(
     uint64_t eventMask, platform::TapCallback callback) {
-  if (!x_->connected() || (hasXTest_ && !device_)) return nullptr;
+  if (!x_->connected()) return nullptr;
   auto stop = std::make_shared<ListenerStop>();
-  // A copy: the listener may outlive the device.
-  std::vector<int> own = device_ ? device_->ids() : std::vector<int>{};
-  auto listener = Xi2Listener::create(
-      x_->name().c_str(), eventMask, std::move(callback),
-      [own](int id) { return std::find(own.begin(), own.end(), id) != own.end(); }, postedUserData_,
-      stop);
+  // Copies: the listener may outlive this object.
+  auto isOwn = [keyboard = xtestKeyboard_, ownKeys = ownKeys_](int sourceId) {
+    return keyboard != 0 && sourceId == keyboard && ownKeys->claim();
+  };
+  auto listener = Xi2Listener::create(x_->name().c_str(), eventMask, std::move(callback),
+                                      std::move(isOwn), postedUserData_, stop);
   if (!listener) return nullptr;
   std::lock_guard guard(listenersLock_);
   listeners_.push_back(std::move(stop));

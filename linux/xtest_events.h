@@ -10,12 +10,14 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
 
+#include "linux/own_keys.h"
 #include "platform/events.h"
 
 struct _XDisplay;  // Xlib's Display
@@ -23,7 +25,6 @@ struct _XDisplay;  // Xlib's Display
 namespace mh::linux_backend {
 
 class XConnection;
-class PrivateInputDevice;
 class ListenerStop;
 
 class XTestEvents final : public platform::Events {
@@ -40,7 +41,9 @@ class XTestEvents final : public platform::Events {
                                                      uint16_t keyCode, bool keyDown) override;
   // A key down posts the whole stroke (modifiers, key, releases in reverse),
   // so no key stays held if its key up never comes; key ups post nothing.
-  // A key down carrying text types that text instead of its key.
+  // A key down carrying text types that text instead of its key. Modifiers
+  // the user holds (that the stroke does not) are waited out for a second;
+  // if they stay down, nothing is posted.
   void postToHidTap(const platform::Event& event) override;
   // nullptr when the server has no XInput 2, or when the helper's own keys
   // could not be told apart (XTest without a private device).
@@ -53,14 +56,15 @@ class XTestEvents final : public platform::Events {
  private:
   // Under the connection's lock.
   void typeText(::_XDisplay* d, const std::u16string& text);
-  // Runs `send` with the display whose XTest requests post the helper's
-  // keys, under its lock; after the keymap connection's changes.
-  template <typename F>
-  void withSender(::_XDisplay* d, F send);
+  static constexpr std::chrono::milliseconds kModifierWait{1000}, kModifierPoll{10};
+  bool userReleasedModifiers(const platform::Event& event);
+  // Presses the codes in order and releases them in reverse: one stroke.
+  void press(::_XDisplay* d, const std::vector<unsigned char>& codes);
 
   std::shared_ptr<XConnection> x_;
   bool hasXTest_ = false;
-  std::unique_ptr<PrivateInputDevice> device_;
+  int xtestKeyboard_ = 0;  // the shared XTest keyboard's device id
+  std::shared_ptr<OwnKeys> ownKeys_ = std::make_shared<OwnKeys>();
   std::shared_ptr<std::atomic<int64_t>> postedUserData_ = std::make_shared<std::atomic<int64_t>>(0);
   std::mutex listenersLock_;
   std::vector<std::shared_ptr<ListenerStop>> listeners_;

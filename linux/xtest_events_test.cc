@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "events/event_tag.h"
@@ -216,8 +217,9 @@ TEST_F(XTestEventsTest, AGtkEntryReceivesTypedTextAndChords) {
     input::typeUnicode(p, s, "X\u20acx\u00e9");  // characters typed before, and new ones
     ASSERT_TRUE(valueIs("\u00e9X\u20acx\u00e9"));
 
-    // A modifier the user holds does not mix into the helper's keys: with
-    // Control, "x" would cut and Backspace would delete a word.
+    // The server would mix a modifier the user holds into the helper's keys
+    // (with Control, "x" would cut and Backspace delete a word): they wait
+    // for its release.
     auto userControl = [&](bool down) {
       x_->with([&](Display* d) {
         XTestFakeKeyEvent(d, XKeysymToKeycode(d, XK_Control_L), down, CurrentTime);
@@ -226,9 +228,13 @@ TEST_F(XTestEventsTest, AGtkEntryReceivesTypedTextAndChords) {
       });
     };
     userControl(true);
+    std::thread user([&] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      userControl(false);
+    });
     input::typeUnicode(p, s, "xy");
     input::sendKey(p, s, 51, 0);
-    userControl(false);
+    user.join();
     EXPECT_TRUE(valueIs("\u00e9X\u20acx\u00e9x"));
   }
   // The spare key codes are given back when the helper's input ends.

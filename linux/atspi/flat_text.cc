@@ -386,7 +386,16 @@ std::optional<std::pair<TextPosition, TextPosition>> selectedPositions(AtspiAcce
   };
   const Accessible self = Accessible::retain(root);
   TextPosition start = follow(self, span->start, false);
-  TextPosition end = span->end == span->start ? start : follow(self, span->end, true);
+  if (span->end == span->start) {
+    // The document's caret stands at a field with a selection of its own (a
+    // textarea or an input, whose selection the document does not report).
+    TextReader inner(start.object.get());
+    if (const auto own = inner ? inner.selection() : std::nullopt;
+        own && own->end > own->start && own->start == start.offset)
+      return std::make_pair(start, TextPosition{start.object, own->end});
+    return std::make_pair(start, start);
+  }
+  TextPosition end = follow(self, span->end, true);
   return std::make_pair(std::move(start), std::move(end));
 }
 

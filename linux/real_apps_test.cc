@@ -1,0 +1,293 @@
+// Every verb through the real mac-helper in the editors Linux users run,
+// one table of applications: GTK (mousepad), Qt (FeatherPad), LibreOffice
+// Writer, Firefox ESR and Chromium, each started plainly on a document of
+// the test's own. The user's keys come through the core XTest device; after
+// every write the application's text is read back over the accessibility
+// bus, never through the helper. An application that is not installed
+// skips with the reason; a wrong answer fails. Terminals have tests of their
+// own (mac_helper_x11_test.cc): they take no editable-text writes.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "linux/atspi/atspi_accessibility.h"
+#include "linux/atspi/ax_read_test_support.h"
+#include "linux/atspi/gtk_app_test_support.h"
+#include "linux/x11_clipboard.h"
+#include "tests/support/helper_process.h"
+#include "text/base64.h"
+// Xlib's macros (None, Bool) break gtest's headers: X comes last.
+// clang-format off
+#include <X11/Xlib.h>
+#include <X11/keysym.h>
+#include <X11/extensions/XTest.h>
+// clang-format on
+
+namespace mh::linux_backend {
+namespace {
+
+namespace fs = std::filesystem;
+using atspi::testing::ChildApp;
+using atspi::testing::programInstalled;
+using atspi::testing::read;
+using atspi::testing::waitUntil;
+using mh::testing::binaryPath;
+using mh::testing::HelperProcess;
+
+constexpr const char* kFirstLine = "teh cat sat";
+constexpr const char* kSecondLine = "second line";
+
+// The person at the keyboard: keys through the core XTest device, as any
+// other client's would come.
+class User {
+ public:
+  User() : d_(XOpenDisplay(nullptr)) {}
+  ~User() {
+    if (d_) XCloseDisplay(d_);
+  }
+  User(const User&) = delete;
+  User& operator=(const User&) = delete;
+
+  // Presses the keys in order and releases them in reverse: a chord.
+  void chord(std::initializer_list<KeySym> keys) {
+    std::vector<KeyCode> codes;
+    for (KeySym k : keys) codes.push_back(XKeysymToKeycode(d_, k));
+    for (KeyCode c : codes) XTestFakeKeyEvent(d_, c, True, CurrentTime);
+    for (auto c = codes.rbegin(); c != codes.rend(); ++c)
+      XTestFakeKeyEvent(d_, *c, False, CurrentTime);
+    XSync(d_, False);
+    // Paced as a person types: some applications drop keys sent back to back.
+    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+  }
+  // Lower-case letters and spaces.
+  void type(const std::string& text) {
+    for (char c : text) chord({c == ' ' ? static_cast<KeySym>(XK_space) : static_cast<KeySym>(c)});
+  }
+
+ private:
+  Display* d_;
+};
+
+// One application: how to start it on a file of the test's own, holding
+// kFirstLine and kSecondLine.
+struct Editor {
+  std::string name;
+  std::string program;
+  std::function<std::vector<std::string>(const fs::path& dir)> start;
+  // Seconds a cold start may take before the text shows.
+  int startSeconds = 20;
+};
+
+void write(const fs::path& path, const std::string& contents) { std::ofstream(path) << contents; }
+
+fs::path plainText(const fs::path& dir) {
+  write(dir / "doc.txt", std::string(kFirstLine) + "\n" + kSecondLine + "\n");
+  return dir / "doc.txt";
+}
+
+fs::path page(const fs::path& dir) {
+  write(dir / "page.html", std::string("<!doctype html><meta charset=utf-8><title>page</title>"
+                                       "<textarea autofocus rows=6 cols=40>") +
+                               kFirstLine + "\n" + kSecondLine + "</textarea>");
+  return dir / "page.html";
+}
+
+const std::vector<Editor>& editors() {
+  static const std::vector<Editor> all = {
+      {"Gtk", "mousepad",
+       [](const fs::path& dir) {
+         return std::vector<std::string>{"mousepad", "--disable-server", plainText(dir)};
+       }},
+      {"Qt", "featherpad",
+       [](const fs::path& dir) {
+         return std::vector<std::string>{"featherpad", "--standalone", plainText(dir)};
+       }},
+      {"LibreOffice", "libreoffice",
+       [](const fs::path& dir) {
+         // A profile of its own that shows no tip of the day at start.
+         fs::create_directories(dir / "lo/user");
+         write(dir / "lo/user/registrymodifications.xcu",
+               R"(<?xml version="1.0" encoding="UTF-8"?>
+<oor:items xmlns:oor="http://openoffice.org/2001/registry" xmlns:xs="http://www.w3.org/2001/XMLSchema" xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance">
+<item oor:path="/org.openoffice.Office.Common/Misc"><prop oor:name="ShowTipOfTheDay" oor:op="fuse"><value>false</value></prop></item>
+<item oor:path="/org.openoffice.Office.Common/Misc"><prop oor:name="FirstRun" oor:op="fuse"><value>false</value></prop></item>
+</oor:items>
+)");
+         write(dir / "doc.fodt", std::string(R"(<?xml version="1.0" encoding="UTF-8"?>
+<office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0" xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0" office:version="1.2" office:mimetype="application/vnd.oasis.opendocument.text"><office:body><office:text><text:p>)") +
+                                     kFirstLine + "</text:p><text:p>" + kSecondLine +
+                                     "</text:p></office:text></office:body></office:document>\n");
+         return std::vector<std::string>{"libreoffice",
+                                         "-env:UserInstallation=file://" + (dir / "lo").string(),
+                                         "--writer", "--norestore", (dir / "doc.fodt").string()};
+       },
+       40},
+      {"Firefox", "firefox-esr",
+       [](const fs::path& dir) {
+         fs::create_directories(dir / "profile");
+         return std::vector<std::string>{"firefox-esr", "--no-remote", "--profile",
+                                         (dir / "profile").string(),
+                                         "file://" + page(dir).string()};
+       },
+       40},
+      {"Chromium", "chromium",
+       [](const fs::path& dir) {
+         return std::vector<std::string>{"chromium",
+                                         "--no-sandbox",
+                                         "--no-first-run",
+                                         "--no-default-browser-check",
+                                         "--disable-gpu",
+                                         "--force-renderer-accessibility",
+                                         "--password-store=basic",
+                                         "--user-data-dir=" + (dir / "chromium").string(),
+                                         "--window-size=700,500",
+                                         "--app=file://" + page(dir).string()};
+       },
+       40},
+  };
+  return all;
+}
+
+class RealEditor : public ::testing::TestWithParam<Editor> {
+ protected:
+  void SetUp() override {
+    if (const std::string missing = atspi::testing::desktopMissing(); !missing.empty())
+      GTEST_SKIP() << missing << ": run under scripts/desktop-session.sh";
+    if (!programInstalled(GetParam().program))
+      GTEST_SKIP() << GetParam().program << " is not installed (scripts/install-deps.sh)";
+    if (!ax_.isProcessTrusted()) GTEST_SKIP() << "the AT-SPI bus does not answer";
+    std::string pattern = (fs::temp_directory_path() / "mh-real-app-XXXXXX").string();
+    ASSERT_TRUE(mkdtemp(pattern.data()));
+    dir_ = pattern;
+  }
+  void TearDown() override {
+    helper_.reset();
+    app_.reset();
+    std::error_code ignored;
+    if (!dir_.empty()) fs::remove_all(dir_, ignored);
+  }
+
+  std::string ask(const std::string& command) {
+    helper_->sendLine(command);
+    return helper_->readLine(std::chrono::seconds(10)).value_or("(no answer)");
+  }
+
+  // The text the application shows in the object the user types into.
+  std::optional<std::string> shownText() {
+    const auto focused =
+        read<platform::AxElement>(ax_, ax_.createApplication(pid_), "AXFocusedUIElement");
+    if (!focused) return std::nullopt;
+    return read<std::string>(ax_, *focused, "AXValue");
+  }
+  // Its first line (LibreOffice shows one paragraph per object).
+  std::optional<std::string> firstLine() {
+    auto text = shownText();
+    if (text) text = text->substr(0, text->find('\n'));
+    return text;
+  }
+  // Waits until the first line reads `expected`; says what it read last.
+  ::testing::AssertionResult firstLineBecomes(const std::string& expected) {
+    std::optional<std::string> last;
+    if (waitUntil([&] { return (last = firstLine()) == expected; }, std::chrono::seconds(5)))
+      return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "the application shows \"" << last.value_or("(nothing)")
+                                         << "\", not \"" << expected << "\"";
+  }
+
+  atspi::AtspiAccessibility ax_;
+  fs::path dir_;
+  std::unique_ptr<ChildApp> app_;
+  std::unique_ptr<HelperProcess> helper_;
+  platform::Pid pid_ = 0;
+  User user_;
+};
+
+// Field `index` (from 0, after the "OK:id") of an answer.
+std::string field(const std::string& answer, size_t index) {
+  size_t from = answer.find(';');
+  for (size_t i = 0; i < index && from != std::string::npos; ++i) from = answer.find(';', from + 1);
+  if (from == std::string::npos) return "(none)";
+  const size_t to = answer.find(';', from + 1);
+  return answer.substr(from + 1, to == std::string::npos ? std::string::npos : to - from - 1);
+}
+
+TEST_P(RealEditor, EveryVerbOnTheApplicationsOwnText) {
+  const Editor& editor = GetParam();
+  helper_ = std::make_unique<HelperProcess>(binaryPath("mac-helper"));
+  ASSERT_EQ(helper_->readLine(), "PERMS im=granted");
+  ASSERT_EQ(helper_->readLine(), "READY 1");
+  // Started after the helper: it switches the desktop's accessibility on,
+  // which Qt, Firefox and LibreOffice look at when they start.
+  app_ = std::make_unique<ChildApp>(editor.start(dir_));
+  ASSERT_GT(app_->pid(), 0) << "could not start " << editor.program;
+
+  // The front application, once it shows the document (its window may
+  // belong to a process the launcher started).
+  std::string fg;
+  ASSERT_TRUE(waitUntil(
+      [&] {
+        fg = ask("FG 0");
+        pid_ = std::atoi(field(fg, 0).c_str());
+        return pid_ > 0 && shownText().value_or("").find(kFirstLine) != std::string::npos;
+      },
+      std::chrono::seconds(editor.startSeconds)))
+      << "the document never showed; last FG: " << fg;
+  const std::string pid = std::to_string(pid_);
+  auto b64 = [](const std::string& s) { return text::b64encode(s); };
+
+  // Reading a selection.
+  user_.chord({XK_Control_L, XK_Home});
+  user_.chord({XK_Shift_L, XK_End});
+  ASSERT_TRUE(waitUntil([&] { return field(ask("PEEK 1"), 0) == b64(kFirstLine); }))
+      << ask("PEEK 1");
+  const std::string get = ask("GET 2");
+  EXPECT_EQ(field(get, 0), b64(kFirstLine)) << get;
+  EXPECT_NE(field(get, 1), "") << "GET gave no position: " << get;
+  EXPECT_EQ(field(get, 6), "1") << "GET took the clipboard: " << get;
+  const std::string pin = ask("GETPIN 3");
+  EXPECT_EQ(field(pin, 0), b64(kFirstLine)) << pin;
+  const std::string rect = ask("RECT 4 3 " + b64("cat") + " 4");
+  EXPECT_EQ(rect.rfind("RC:4;", 0), 0u) << rect;
+  EXPECT_EQ(std::count(rect.begin(), rect.end(), ','), 3) << "one rectangle expected: " << rect;
+
+  // Writing over it, with an emoji and an accent: every later offset on the
+  // line counts the emoji in the application's own units.
+  const std::string written = "caf\u00e9 \U0001F600 x";
+  EXPECT_EQ(ask("SETSEL " + b64(written) + " " + pid + " 5"), "OK:5;1");
+  EXPECT_TRUE(firstLineBecomes(written));
+
+  // The word being typed.
+  user_.chord({XK_End});
+  user_.type(" teh");
+  const std::string word = ask("WORD 6");
+  EXPECT_EQ(word.rfind("W:6;" + b64("teh") + ";", 0), 0u) << word;
+  EXPECT_EQ(field(word, 3), "3") << word;
+  EXPECT_EQ(ask("PREVWORD 7").rfind("W:7;" + b64("teh") + ";", 0), 0u);
+  EXPECT_EQ(ask("REPLACEWORD 3 " + b64("the") + " " + pid + " 8"), "OK:8;1");
+  EXPECT_TRUE(firstLineBecomes(written + " the"));
+
+  // Pasting what the host put on the clipboard.
+  X11Clipboard clipboard;
+  ASSERT_TRUE(clipboard.writeItems({{{platform::kPasteboardTypeString, "!"}}}));
+  EXPECT_EQ(ask("PASTEPID " + pid + " 9"), "OK:9;dispatched");
+  EXPECT_TRUE(firstLineBecomes(written + " the!"));
+
+  helper_->sendLine("EXIT");
+  helper_->readAll();
+  EXPECT_EQ(helper_->waitExit(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Linux, RealEditor, ::testing::ValuesIn(editors()),
+                         [](const ::testing::TestParamInfo<Editor>& p) { return p.param.name; });
+
+}  // namespace
+}  // namespace mh::linux_backend
