@@ -227,7 +227,9 @@ TEST_P(RealEditor, EveryVerbOnTheApplicationsOwnText) {
   ASSERT_EQ(helper_->readLine(), "READY 1");
   // Started after the helper: it switches the desktop's accessibility on,
   // which Qt, Firefox and LibreOffice look at when they start.
-  app_ = std::make_unique<ChildApp>(editor.start(dir_));
+  // A home of its own: no settings or session of an earlier run (Mousepad
+  // offers to restore the session it was stopped in).
+  app_ = std::make_unique<ChildApp>(editor.start(dir_), true);
   ASSERT_GT(app_->pid(), 0) << "could not start " << editor.program;
 
   // The front application, once it shows the document (its window may

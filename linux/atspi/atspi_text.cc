@@ -159,11 +159,14 @@ AxError selectCodePoints(TextReader& text, int64_t first, int64_t last) {
   const auto start = static_cast<gint>(*settableFirst), end = static_cast<gint>(*settableLast);
   CallError call;
   if (start == end) {
-    // Moving the caret drops the selection in every toolkit we know; the
-    // removal covers the others.
+    // Moving the caret drops the selection in most toolkits. LibreOffice
+    // keeps it (and removing it there moves the caret to the start), but
+    // takes an empty selection at the caret; the removal covers the others.
     const gboolean moved = atspi_text_set_caret_offset(text.get(), start, call.out());
     if (call.failed()) return call.code();
     if (!moved) return platform::kAxErrorFailure;
+    if (atspi_text_get_n_selections(text.get(), call.out()) > 0)
+      atspi_text_set_selection(text.get(), 0, start, start, call.out());
     if (atspi_text_get_n_selections(text.get(), call.out()) > 0)
       atspi_text_remove_selection(text.get(), 0, call.out());
     return kAxSuccess;
@@ -263,9 +266,10 @@ AxError setSelectedText(AtspiAccessible* accessible, TextReader& text, const AxV
       return call.failed() ? call.code() : platform::kAxErrorFailure;
     }
   }
-  const int64_t after = span->start + length;
-  if (const auto settable = text.settableOffset(after); settable && *settable <= INT_MAX)
-    atspi_text_set_caret_offset(text.get(), static_cast<gint>(*settable), call.out());
+  // A caret, and no selection: LibreOffice stretches the selection over
+  // text inserted at its end and keeps it when the caret is set where it
+  // already is, so the next key would replace the new text.
+  selectCodePoints(text, span->start + length, span->start + length);
   return kAxSuccess;
 }
 
