@@ -1,11 +1,13 @@
 #include "linux/linux_platform.h"
 
+#include "events/event_tag.h"
 #include "linux/atspi/accessibility_switch.h"
 #include "linux/atspi/atspi_accessibility.h"
 #include "linux/unsupported_accessibility.h"
 #include "linux/x11_clipboard.h"
 #include "linux/x_connection.h"
 #include "linux/xtest_events.h"
+#include "text/unicode.h"
 
 namespace mh::linux_backend {
 
@@ -20,7 +22,21 @@ LinuxPlatform::LinuxPlatform()
       pasteboard_(makePasteboard()),
       permissions_(x_),
       platform_{*ax_,         windows_,     workspace_, scripting_, *events_,
-                *pasteboard_, permissions_, clock_,     runLoop_} {}
+                *pasteboard_, permissions_, clock_,     runLoop_} {
+  if (auto* atspi = dynamic_cast<atspi::AtspiAccessibility*>(ax_.get())) {
+    atspi->setTypist([this](std::string_view utf8) {
+      // One line only: a line break would go out as nothing, or end a form.
+      if (utf8.find_first_of("\r\n") != std::string_view::npos) return false;
+      auto event = events_->createKeyboardEvent(nullptr, 0, true);
+      if (!event) return false;
+      event->unicode = text::toUtf16(utf8);
+      // Tagged as the helper's, so the typed-word tracker passes over it.
+      event->sourceUserData = events::syntheticEventMarker;
+      events_->postToHidTap(*event);
+      return true;
+    });
+  }
+}
 
 LinuxPlatform::~LinuxPlatform() = default;
 

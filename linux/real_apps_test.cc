@@ -85,6 +85,9 @@ struct Editor {
   std::function<std::vector<std::string>(const fs::path& dir)> start;
   // Seconds a cold start may take before the text shows.
   int startSeconds = 20;
+  // Whether text beyond the BMP can be written: Firefox takes no
+  // editable-text writes, and follows typed emoji with a U+FEFF of its own.
+  bool writesEmoji = true;
 };
 
 void write(const fs::path& path, const std::string& contents) { std::ofstream(path) << contents; }
@@ -138,7 +141,7 @@ const std::vector<Editor>& editors() {
                                          (dir / "profile").string(),
                                          "file://" + page(dir).string()};
        },
-       40},
+       40, false},
       {"Chromium", "chromium",
        [](const fs::path& dir) {
          return std::vector<std::string>{"chromium",
@@ -263,7 +266,14 @@ TEST_P(RealEditor, EveryVerbOnTheApplicationsOwnText) {
 
   // Writing over it, with an emoji and an accent: every later offset on the
   // line counts the emoji in the application's own units.
-  const std::string written = "caf\u00e9 \U0001F600 x";
+  const std::string emoji = "caf\u00e9 \U0001F600 x";
+  std::string written = emoji;
+  if (!editor.writesEmoji) {
+    // Refused, and the text stays as it was.
+    EXPECT_EQ(ask("SETSEL " + b64(emoji) + " " + pid + " 5"), "OK:5;0");
+    EXPECT_TRUE(firstLineBecomes(kFirstLine));
+    written = "caf\u00e9 x";
+  }
   EXPECT_EQ(ask("SETSEL " + b64(written) + " " + pid + " 5"), "OK:5;1");
   EXPECT_TRUE(firstLineBecomes(written));
 

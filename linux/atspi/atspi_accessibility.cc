@@ -224,7 +224,7 @@ AxError AtspiAccessibility::setAttribute(const platform::AxElement& element, std
   // Applications take none: AT-SPI has no activation or accessibility
   // switches, and the logic's fallbacks cover them.
   if (ref->kind != AtspiElementRef::Kind::kElement) return kAxErrorAttributeUnsupported;
-  if (auto error = setTextAttribute(ref->accessible.get(), name, value)) return *error;
+  if (auto error = setTextAttribute(ref->accessible.get(), name, value, typist_)) return *error;
   if (name == "AXFocused") {
     const auto* on = std::get_if<bool>(&value);
     if (!on) return platform::kAxErrorIllegalArgument;

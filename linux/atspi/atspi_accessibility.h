@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 
+#include "linux/atspi/text_typist.h"
 #include "platform/accessibility.h"
 
 namespace mh::atspi {
@@ -21,6 +22,8 @@ class AtspiAccessibility : public platform::Accessibility {
   static constexpr float kDefaultTimeoutSeconds = 0.5f;
 
   explicit AtspiAccessibility(ActivePidSource activePid = {});
+  // Where writes the toolkit does not make are typed instead (atspi_text.h).
+  void setTypist(TextTypist typist) { typist_ = std::move(typist); }
 
   bool isProcessTrusted() override;
   platform::AxElement createApplication(platform::Pid pid) override;
@@ -38,6 +41,7 @@ class AtspiAccessibility : public platform::Accessibility {
 
  private:
   ActivePidSource activePid_;
+  TextTypist typist_;
   float defaultTimeout_ = kDefaultTimeoutSeconds;
 };
 

@@ -222,11 +222,33 @@ bool showsAt(TextReader& text, std::optional<int64_t> count, int64_t at, std::st
 // terminal's). The new text goes in after the selection first, and the
 // selection goes only once the new text shows, so a write that does not
 // take leaves the text as it was.
-AxError setSelectedText(AtspiAccessible* accessible, TextReader& text, const AxValue& value) {
+// Types the text over the selection [start, end) when the object still
+// shows that selection and holds the keyboard focus, and reads it back.
+AxError typeOver(AtspiAccessible* accessible, TextReader& text, const TextTypist& typist,
+                 CodePointSpan span, int64_t count, std::string_view inserted, int64_t length) {
+  if (!typist || inserted.empty() || !text.takesTyped(inserted) ||
+      !hasState(accessible, ATSPI_STATE_FOCUSED))
+    return platform::kAxErrorFailure;
+  const auto now = text.selection();
+  if (!now || now->start != span.start || now->end != span.end) return platform::kAxErrorFailure;
+  if (!typist(inserted)) return platform::kAxErrorFailure;
+  return showsAt(text, count - (span.end - span.start) + length, span.start, inserted, length)
+             ? kAxSuccess
+             : platform::kAxErrorFailure;
+}
+
+// Replaces the selection (or inserts at the caret) and leaves the caret
+// after the new text, as typing would. Every step is read back: toolkits
+// answer success for edits they never make (Firefox's editable text, a
+// terminal's). The new text goes in after the selection first, and the
+// selection goes only once the new text shows, so a write that does not
+// take leaves the text as it was. Where the toolkit makes no such writes at
+// all (Chromium's fields have no editable-text calls, Firefox's change
+// nothing), the text is typed over the selection instead.
+AxError setSelectedText(AtspiAccessible* accessible, TextReader& text, const AxValue& value,
+                        const TextTypist& typist) {
   const auto* inserted = std::get_if<std::string>(&value);
   if (!inserted) return kAxErrorIllegalArgument;
-  GObjectPtr<AtspiEditableText> editable(atspi_accessible_get_editable_text_iface(accessible));
-  if (!editable) return kAxErrorAttributeUnsupported;
   // The toolkits answer success on a read-only field and change nothing.
   if (!hasState(accessible, ATSPI_STATE_EDITABLE)) return platform::kAxErrorFailure;
   if (inserted->size() > INT_MAX) return kAxErrorIllegalArgument;
@@ -238,12 +260,20 @@ AxError setSelectedText(AtspiAccessible* accessible, TextReader& text, const AxV
   CallError call;
   const auto count = characterCount(text);
   if (!count) return platform::kAxErrorFailure;
+  GObjectPtr<AtspiEditableText> editable(atspi_accessible_get_editable_text_iface(accessible));
+  if (!editable) {
+    if (!typist) return kAxErrorAttributeUnsupported;
+    return typeOver(accessible, text, typist, *span, *count, *inserted, length);
+  }
   if (!inserted->empty()) {
     const gboolean done = atspi_editable_text_insert_text(
         editable.get(), end, inserted->c_str(), static_cast<gint>(text.insertLength(*inserted)),
         call.out());
-    if (call.failed()) return call.code();
-    if (!done || !showsAt(text, *count + length, end, *inserted, length)) {
+    if (!call.failed() && done && showsAt(text, *count + length, end, *inserted, length)) {
+      // In; the selection goes next.
+    } else if (characterCount(text) == *count) {
+      return typeOver(accessible, text, typist, *span, *count, *inserted, length);
+    } else {
       // Text that went in otherwise than asked (with more after it) comes out
       // again where it stands after the selection.
       const auto now = characterCount(text);
@@ -333,14 +363,14 @@ std::optional<AxError> copyTextParameterizedAttribute(AtspiAccessible* accessibl
 }
 
 std::optional<AxError> setTextAttribute(AtspiAccessible* accessible, std::string_view name,
-                                        const AxValue& value) {
+                                        const AxValue& value, const TextTypist& typist) {
   if (name != "AXSelectedTextRange" && name != "AXSelectedText" && name != "AXValue")
     return std::nullopt;
   if (auto embedded = setEmbeddedTextAttribute(accessible, name, value)) return embedded;
   TextReader text(accessible);
   if (!text) return kAxErrorAttributeUnsupported;
   if (name == "AXSelectedTextRange") return setSelectedTextRange(text, value);
-  if (name == "AXSelectedText") return setSelectedText(accessible, text, value);
+  if (name == "AXSelectedText") return setSelectedText(accessible, text, value, typist);
   return setValue(accessible, value);
 }
 

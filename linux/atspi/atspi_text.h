@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "linux/atspi/atspi_text_reader.h"
+#include "linux/atspi/text_typist.h"
 #include "platform/accessibility.h"
 
 namespace mh::atspi {
@@ -28,8 +29,13 @@ std::optional<platform::AxError> copyTextParameterizedAttribute(AtspiAccessible*
                                                                 std::string_view name,
                                                                 const platform::AxValue& parameter,
                                                                 platform::AxValue* value);
+// A write of the selected text that the toolkit does not make (Chromium's
+// fields refuse editable-text calls, Firefox's answer success and change
+// nothing) is typed over the selection instead, when the object has the
+// keyboard focus and a typist is given.
 std::optional<platform::AxError> setTextAttribute(AtspiAccessible* accessible,
                                                   std::string_view name,
-                                                  const platform::AxValue& value);
+                                                  const platform::AxValue& value,
+                                                  const TextTypist& typist = {});
 
 }  // namespace mh::atspi

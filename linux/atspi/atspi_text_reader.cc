@@ -48,9 +48,17 @@ const TextReader::Toolkit& TextReader::toolkit() {
     const std::string_view application = appName ? appName.get() : "";
     const bool qt = toolkit == "Qt";
     const bool libreOffice = application == "soffice" || application.starts_with("LibreOffice");
+    // Chromium takes offsets to set in units in rich text, and in code
+    // points in its text fields (textarea, input).
+    const AtspiRole role = atspi_accessible_get_role(ATSPI_ACCESSIBLE(text_.get()), nullptr);
+    const bool field = role == ATSPI_ROLE_ENTRY || role == ATSPI_ROLE_PASSWORD_TEXT ||
+                       role == ATSPI_ROLE_SPIN_BUTTON;
     toolkit_ = Toolkit{.countsUnits = qt || libreOffice,
-                       .setsInUnits = toolkit == "Chromium",
-                       .insertsUnits = qt};
+                       .setsInUnits = toolkit == "Chromium" && !field,
+                       .insertsUnits = qt,
+                       // Firefox follows a typed character beyond the BMP with
+                       // a U+FEFF of its own.
+                       .typesAstral = toolkit != "Gecko"};
   }
   return *toolkit_;
 }
@@ -58,6 +66,12 @@ const TextReader::Toolkit& TextReader::toolkit() {
 int64_t TextReader::offsetsIn(std::string_view utf8) {
   const Utf16Offsets offsets(utf8);
   return toolkit().countsUnits ? offsets.units() : offsets.codePoints();
+}
+
+bool TextReader::takesTyped(std::string_view utf8) {
+  if (toolkit().typesAstral) return true;
+  const Utf16Offsets offsets(utf8);
+  return offsets.units() == offsets.codePoints();
 }
 
 int64_t TextReader::insertLength(std::string_view utf8) {

@@ -47,6 +47,8 @@ class TextReader {
   // insertion of it is given with (Qt takes characters, the others bytes).
   int64_t offsetsIn(std::string_view utf8);
   int64_t insertLength(std::string_view utf8);
+  // Whether keys typing the text would show it exactly.
+  bool takesTyped(std::string_view utf8);
   // Lines as the toolkit lays them out, numbered from 0 by walking from the
   // start (AT-SPI has no line numbers).
   std::optional<int64_t> lineOf(int64_t codePoint);
@@ -67,6 +69,7 @@ class TextReader {
     bool countsUnits = false;   // every offset in UTF-16 units
     bool setsInUnits = false;   // only the offsets it takes (Chromium)
     bool insertsUnits = false;  // insertion lengths in UTF-16 units (Qt)
+    bool typesAstral = true;    // takes typed characters beyond the BMP
   };
   const Toolkit& toolkit();
 
