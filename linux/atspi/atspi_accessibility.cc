@@ -78,7 +78,8 @@ AxError extentsOf(AtspiAccessible* accessible, std::string_view name, AxValue* v
   return answer(value, frame);
 }
 
-AxError applicationAttribute(AtspiAccessible* app, std::string_view name, AxValue* value) {
+AxError applicationAttribute(AtspiAccessible* app, std::string_view name, AxValue* value,
+                             FocusMemory& focusMemory) {
   if (name == "AXRole") return answer(value, std::string("AXApplication"));
   if (name == "AXTitle") return nameOf(app, value);
   if (name == "AXWindows" || name == "AXChildren") return elementList(app, value);
@@ -89,7 +90,7 @@ AxError applicationAttribute(AtspiAccessible* app, std::string_view name, AxValu
     return elementOrError(std::move(window), error, value);
   }
   if (name == "AXFocusedUIElement") {
-    Accessible focused = focusedObjectOf(app, &error);
+    Accessible focused = focusedObjectOf(app, &error, &focusMemory);
     return elementOrError(std::move(focused), error, value);
   }
   if (name == "AXFrontmost") {
@@ -132,7 +133,9 @@ AxError enter(const platform::AxElement& element, float defaultTimeout, AtspiEle
 }  // namespace
 
 AtspiAccessibility::AtspiAccessibility(ActivePidSource activePid)
-    : activePid_(std::move(activePid)) {}
+    : activePid_(std::move(activePid)), focusMemory_(std::make_unique<FocusMemory>()) {}
+
+AtspiAccessibility::~AtspiAccessibility() = default;
 
 bool AtspiAccessibility::isProcessTrusted() {
   if (!ensureConnected()) return false;
@@ -197,7 +200,7 @@ AxError AtspiAccessibility::copyAttribute(const platform::AxElement& element, st
   }
   if (const AxError error = enter(element, defaultTimeout_, &ref)) return error;
   if (ref->kind == AtspiElementRef::Kind::kApplication)
-    return applicationAttribute(ref->accessible.get(), name, value);
+    return applicationAttribute(ref->accessible.get(), name, value, *focusMemory_);
   return elementAttribute(ref->accessible.get(), name, value);
 }
 

@@ -3,12 +3,15 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "linux/atspi/text_typist.h"
 #include "platform/accessibility.h"
 
 namespace mh::atspi {
+
+class FocusMemory;
 
 class AtspiAccessibility : public platform::Accessibility {
  public:
@@ -22,6 +25,7 @@ class AtspiAccessibility : public platform::Accessibility {
   static constexpr float kDefaultTimeoutSeconds = 0.5f;
 
   explicit AtspiAccessibility(ActivePidSource activePid = {});
+  ~AtspiAccessibility() override;
   // Where writes the toolkit does not make are typed instead (atspi_text.h).
   void setTypist(TextTypist typist) { typist_ = std::move(typist); }
 
@@ -42,6 +46,7 @@ class AtspiAccessibility : public platform::Accessibility {
  private:
   ActivePidSource activePid_;
   TextTypist typist_;
+  std::unique_ptr<FocusMemory> focusMemory_;
   float defaultTimeout_ = kDefaultTimeoutSeconds;
 };
 

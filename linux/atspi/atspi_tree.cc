@@ -73,12 +73,18 @@ std::vector<Accessible> findFocusedByWalk(AtspiAccessible* root, AxError* error)
   for (int visited = 0; !queue.empty() && visited < kMaxWalk; ++visited) {
     Accessible current = std::move(queue.front());
     queue.pop_front();
-    if (hasState(current.get(), ATSPI_STATE_FOCUSED)) {
+    GObjectPtr<AtspiStateSet> states(atspi_accessible_get_state_set(current.get()));
+    if (!states) continue;
+    if (atspi_state_set_contains(states.get(), ATSPI_STATE_FOCUSED)) {
       found.push_back(current);
       if (found.size() == kMaxFocused) break;
     }
-    // Lists and tables that manage their descendants may hold millions.
-    if (hasState(current.get(), ATSPI_STATE_MANAGES_DESCENDANTS)) continue;
+    // Lists and tables that manage their descendants may hold millions; what
+    // is not on screen (closed menus, other tabs) holds no focus worth the
+    // round trips.
+    if (atspi_state_set_contains(states.get(), ATSPI_STATE_MANAGES_DESCENDANTS) ||
+        (visited > 0 && !atspi_state_set_contains(states.get(), ATSPI_STATE_SHOWING)))
+      continue;
     AxError childError = kAxSuccess;
     for (Accessible& child : childrenOf(current.get(), &childError))
       queue.push_back(std::move(child));
@@ -139,6 +145,8 @@ Accessible typedInto(const std::vector<Accessible>& focused) {
   if (Accessible below = caretHolderBelow(focused.back().get())) return below;
   return focused.front();
 }
+
+Accessible searchFocusedObject(AtspiAccessible* application, AxError* error);
 
 Accessible focusedIn(AtspiAccessible* root, AxError* error) {
   bool supported = false;
@@ -226,11 +234,35 @@ Accessible focusedWindowOf(AtspiAccessible* application, AxError* error) {
   return windows.front();
 }
 
-Accessible focusedObjectOf(AtspiAccessible* application, AxError* error) {
+Accessible FocusMemory::recall(platform::Pid pid) const {
+  const auto found = objects_.find(pid);
+  return found == objects_.end() ? Accessible() : found->second;
+}
+
+void FocusMemory::keep(platform::Pid pid, Accessible object) {
+  if (!objects_.contains(pid) && objects_.size() >= kMaxApplications) objects_.clear();
+  objects_[pid] = std::move(object);
+}
+
+Accessible focusedObjectOf(AtspiAccessible* application, AxError* error, FocusMemory* memory) {
   if (const AxError answers = checkAnswers(application); answers != kAxSuccess) {
     *error = answers;
     return {};
   }
+  const platform::Pid pid = pidOf(application);
+  if (memory) {
+    if (Accessible last = memory->recall(pid);
+        last && hasState(last.get(), ATSPI_STATE_FOCUSED) && holdsTypedText(last.get()))
+      return last;
+  }
+  Accessible found = searchFocusedObject(application, error);
+  if (memory && found && holdsTypedText(found.get())) memory->keep(pid, found);
+  return found;
+}
+
+namespace {
+
+Accessible searchFocusedObject(AtspiAccessible* application, AxError* error) {
   AxError windowError = kAxSuccess;
   std::vector<Accessible> windows = childrenOf(application, &windowError);
   if (windows.size() > static_cast<size_t>(kMaxWindows)) windows.resize(kMaxWindows);
@@ -249,5 +281,7 @@ Accessible focusedObjectOf(AtspiAccessible* application, AxError* error) {
   if (*error == kAxSuccess) *error = kAxErrorNoValue;
   return {};
 }
+
+}  // namespace
 
 }  // namespace mh::atspi

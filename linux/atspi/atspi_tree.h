@@ -4,6 +4,7 @@
 
 #include <atspi/atspi.h>
 
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -34,9 +35,26 @@ std::optional<platform::Pid> activeApplicationPid();
 // The application's active top-level window, else its first one.
 Accessible focusedWindowOf(AtspiAccessible* application, platform::AxError* error);
 
-// The object with the focused state in the application's active window
-// (else in any of its windows): one collection query, or a bounded walk
-// where the toolkit has no collections.
-Accessible focusedObjectOf(AtspiAccessible* application, platform::AxError* error);
+// The object each application was last found typing into, asked first the
+// next time: its states are one call, where a walk over a toolkit without
+// collections (Qt) costs a round trip per object.
+class FocusMemory {
+ public:
+  Accessible recall(platform::Pid pid) const;
+  void keep(platform::Pid pid, Accessible object);
+
+ private:
+  static constexpr size_t kMaxApplications = 64;
+  std::map<platform::Pid, Accessible> objects_;
+};
+
+// The object the user types into in the application's active window (else
+// in any of its windows): among those in the focused state (one collection
+// query, or a bounded walk where the toolkit has no collections), the
+// deepest holding text, else the caret holder below. With a memory, the
+// object found last time while it is still focused, showing and holding
+// text.
+Accessible focusedObjectOf(AtspiAccessible* application, platform::AxError* error,
+                           FocusMemory* memory = nullptr);
 
 }  // namespace mh::atspi
