@@ -189,9 +189,10 @@ TEST_F(MacHelperOnX11Test, GetReadsATerminalsSelectionWithoutAKey) {
   EXPECT_EQ(clipboard.plainText(), "the host's");
 }
 
-// A VTE terminal pastes on Control-Shift-V; Control-V would make the shell
-// take the next key literally.
-TEST_F(MacHelperOnX11Test, PastePidPastesIntoATerminal) {
+// A VTE terminal pastes on Control-Shift-V (Control-V would make the shell
+// take the next key literally), and its line is edited with BackSpace, not
+// over a selection: REPLACEWORD typed the new word after the old one.
+TEST_F(MacHelperOnX11Test, ReplaceWordAndPastePidInATerminal) {
   atspi::AtspiAccessibility ax;
   if (!ax.isProcessTrusted()) GTEST_SKIP() << "the AT-SPI bus does not answer";
   const auto sakura = spawn({"sakura", "-c", "60", "-r", "10", "-x", "cat"});
@@ -207,18 +208,27 @@ TEST_F(MacHelperOnX11Test, PastePidPastesIntoATerminal) {
   })) << "sakura showed no focused terminal text";
 
   X11Clipboard clipboard;
-  ASSERT_TRUE(clipboard.writeItems({{{platform::kPasteboardTypeString, "pasted words"}}}));
+  ASSERT_TRUE(clipboard.writeItems({{{platform::kPasteboardTypeString, " pasted words"}}}));
   HelperProcess helper(binaryPath("mac-helper"));
   ASSERT_EQ(helper.readLine(), "PERMS im=granted");
   ASSERT_TRUE(helper.readLine());  // READY
-  helper.sendLine("PASTEPID " + std::to_string(*sakura) + " 1");
-  EXPECT_EQ(helper.readLine(), "OK:1;dispatched");
   std::optional<std::string> shown;
-  EXPECT_TRUE(atspi::testing::waitUntil([&] {
-    shown = atspi::testing::read<std::string>(ax, *terminal, "AXValue");
-    return shown && shown->find("pasted words") != std::string::npos;
-  })) << "the terminal shows \""
-      << shown.value_or("?") << "\"";
+  auto shows = [&](const std::string& line) {
+    const bool found = atspi::testing::waitUntil([&] {
+      shown = atspi::testing::read<std::string>(ax, *terminal, "AXValue");
+      return shown && shown->starts_with(line + "\n");
+    });
+    EXPECT_TRUE(found) << "the terminal shows \"" << shown.value_or("?") << "\"";
+    return found;
+  };
+  userType("teh");
+  ASSERT_TRUE(shows("teh"));
+  helper.sendLine("REPLACEWORD 3 " + text::b64encode("the") + " " + std::to_string(*sakura) + " 1");
+  EXPECT_EQ(helper.readLine(), "OK:1;1");
+  shows("the");
+  helper.sendLine("PASTEPID " + std::to_string(*sakura) + " 2");
+  EXPECT_EQ(helper.readLine(), "OK:2;dispatched");
+  shows("the pasted words");
   helper.sendLine("EXIT");
   helper.readAll();
   EXPECT_EQ(helper.waitExit(), 0);

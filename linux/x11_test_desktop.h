@@ -24,6 +24,7 @@
 #include "linux/x_properties.h"
 // clang-format off
 #include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 // clang-format on
 
 extern char** environ;
@@ -232,6 +233,21 @@ class X11DesktopTest : public ::testing::Test {
       }
       return 0;
     });
+  }
+
+  // The user types lower-case letters and spaces, through the core XTest
+  // keyboard, paced as a person types.
+  void userType(const std::string& text) {
+    for (char c : text) {
+      x_->with([&](Display* d) {
+        const KeyCode code = XKeysymToKeycode(d, c == ' ' ? XK_space : static_cast<KeySym>(c));
+        XTestFakeKeyEvent(d, code, True, CurrentTime);
+        XTestFakeKeyEvent(d, code, False, CurrentTime);
+        XSync(d, False);
+        return 0;
+      });
+      std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    }
   }
 
   void minimize(Window w) {

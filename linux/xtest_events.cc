@@ -3,6 +3,7 @@
 // clang-format off
 #include <X11/Xlib.h>
 #include <X11/extensions/XInput2.h>
+#include <X11/keysym.h>
 #include <X11/extensions/XTest.h>
 // clang-format on
 #include <unicode/utf16.h>
@@ -14,8 +15,8 @@
 #include <thread>
 #include <vector>
 
-#include "linux/clipboard_chords.h"
 #include "linux/key_mapping.h"
+#include "linux/terminal_keys.h"
 #include "linux/x_connection.h"
 #include "linux/x_properties.h"
 #include "linux/xi2_listener.h"
@@ -75,15 +76,13 @@ bool isCopyOrPaste(const platform::Event& event) {
          event.flags == platform::kFlagCommand;
 }
 
-// The chord the application owning the core keyboard's focus takes for copy
-// and paste: its top-level names it in WM_CLASS.
-std::optional<uint64_t> focusedChordFlags(Display* d) {
+// The WM_CLASS of the top-level that holds the core keyboard's focus.
+std::optional<std::pair<std::string, std::string>> focusedWindowClass(Display* d) {
   Window w = None;
   int revert = 0;
   XGetInputFocus(d, &w, &revert);
   for (int depth = 0; depth < 16 && w != None && w != PointerRoot; ++depth) {
-    if (const auto wmClass = readWmClass(d, w))
-      return clipboardChordFlags(wmClass->first, wmClass->second);
+    if (auto wmClass = readWmClass(d, w)) return wmClass;
     Window root = None, parent = None, *children = nullptr;
     unsigned count = 0;
     if (!XQueryTree(d, w, &root, &parent, &children, &count)) break;
@@ -91,7 +90,12 @@ std::optional<uint64_t> focusedChordFlags(Display* d) {
     if (parent == root) break;
     w = parent;
   }
-  return platform::kFlagControl;
+  return std::nullopt;
+}
+
+bool isShiftLeft(const platform::Event& event) {
+  constexpr uint16_t kVirtualLeftArrow = 123;
+  return event.keyCode == kVirtualLeftArrow && event.flags == platform::kFlagShift;
 }
 
 // The XTest keyboard of the core keyboard: the device the XTest requests of
@@ -272,13 +276,22 @@ void XTestEvents::postToHidTap(const platform::Event& event) {
   const auto keysym = keysymForVirtualKey(event.keyCode);
   if (!keysym) return;
   x_->with([&](Display* d) {
+    KeySymbol key = *keysym;
     uint64_t flags = event.flags;
-    if (isCopyOrPaste(event)) {
-      const auto chord = focusedChordFlags(d);
-      if (!chord) return 0;  // no key copies or pastes there: none is sent
-      flags = *chord;
+    if (isCopyOrPaste(event) || isShiftLeft(event)) {
+      const auto wmClass = focusedWindowClass(d);
+      const std::string_view instance = wmClass ? wmClass->first : "";
+      const std::string_view name = wmClass ? wmClass->second : "";
+      if (isShiftLeft(event)) {
+        // The line's editor takes the character back.
+        if (isTerminal(instance, name)) key = XK_BackSpace, flags = 0;
+      } else {
+        const auto chord = clipboardChordFlags(instance, name);
+        if (!chord) return 0;  // no key copies or pastes there: none is sent
+        flags = *chord;
+      }
     }
-    const std::vector<KeyCode> codes = strokeCodes(d, *keysym, flags);
+    const std::vector<KeyCode> codes = strokeCodes(d, key, flags);
     if (!codes.empty()) press(d, codes);
     return 0;
   });

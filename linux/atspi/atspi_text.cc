@@ -229,6 +229,9 @@ AxError typeOver(AtspiAccessible* accessible, TextReader& text, const TextTypist
   if (!typist || inserted.empty() || !text.takesTyped(inserted) ||
       !hasState(accessible, ATSPI_STATE_FOCUSED))
     return platform::kAxErrorFailure;
+  // In a terminal keys go to the running program, not over the selection.
+  if (atspi_accessible_get_role(accessible, nullptr) == ATSPI_ROLE_TERMINAL)
+    return platform::kAxErrorFailure;
   const auto now = text.selection();
   if (!now || now->start != span.start || now->end != span.end) return platform::kAxErrorFailure;
   if (!typist(inserted)) return platform::kAxErrorFailure;
@@ -369,6 +372,12 @@ std::optional<AxError> setTextAttribute(AtspiAccessible* accessible, std::string
   if (auto embedded = setEmbeddedTextAttribute(accessible, name, value)) return embedded;
   TextReader text(accessible);
   if (!text) return kAxErrorAttributeUnsupported;
+  // A terminal's selection is for copying: text typed next goes to the
+  // running program, not over it. The logic then selects with keys, which
+  // the terminal's line editor takes as deletions.
+  if (name == "AXSelectedTextRange" &&
+      atspi_accessible_get_role(accessible, nullptr) == ATSPI_ROLE_TERMINAL)
+    return platform::kAxErrorFailure;
   if (name == "AXSelectedTextRange") return setSelectedTextRange(text, value);
   if (name == "AXSelectedText") return setSelectedText(accessible, text, value, typist);
   return setValue(accessible, value);

@@ -1,4 +1,4 @@
-#include "linux/clipboard_chords.h"
+#include "linux/terminal_keys.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@ namespace {
 constexpr uint64_t kControl = platform::kFlagControl;
 constexpr uint64_t kControlShift = platform::kFlagControl | platform::kFlagShift;
 
-TEST(ClipboardChords, TerminalsTakeTheirOwnChordsAndXtermNone) {
+TEST(TerminalKeys, TerminalsTakeTheirOwnChordsAndXtermNone) {
   struct Case {
     const char* instance;
     const char* wmClass;
@@ -28,8 +28,10 @@ TEST(ClipboardChords, TerminalsTakeTheirOwnChordsAndXtermNone) {
       {"Alacritty", "Alacritty", kControlShift},
       {"", "", kControl},
   };
-  for (const Case& c : cases)
+  for (const Case& c : cases) {
     EXPECT_EQ(clipboardChordFlags(c.instance, c.wmClass), c.flags) << c.wmClass;
+    EXPECT_EQ(isTerminal(c.instance, c.wmClass), c.flags != kControl) << c.wmClass;
+  }
 }
 
 }  // namespace

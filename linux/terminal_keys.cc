@@ -1,4 +1,4 @@
-#include "linux/clipboard_chords.h"
+#include "linux/terminal_keys.h"
 
 #include <algorithm>
 #include <cctype>
@@ -63,13 +63,22 @@ std::string lower(std::string_view s) {
   return out;
 }
 
+const TerminalChord* terminalOf(std::string_view wmInstance, std::string_view wmClass) {
+  for (const std::string& name : {lower(wmClass), lower(wmInstance)})
+    for (const auto& terminal : kTerminals)
+      if (name == terminal.name) return &terminal;
+  return nullptr;
+}
+
 }  // namespace
 
 std::optional<uint64_t> clipboardChordFlags(std::string_view wmInstance, std::string_view wmClass) {
-  for (const std::string& name : {lower(wmClass), lower(wmInstance)})
-    for (const auto& terminal : kTerminals)
-      if (name == terminal.name) return terminal.flags;
-  return platform::kFlagControl;
+  const TerminalChord* terminal = terminalOf(wmInstance, wmClass);
+  return terminal ? terminal->flags : std::optional<uint64_t>(platform::kFlagControl);
+}
+
+bool isTerminal(std::string_view wmInstance, std::string_view wmClass) {
+  return terminalOf(wmInstance, wmClass) != nullptr;
 }
 
 }  // namespace mh::linux_backend
