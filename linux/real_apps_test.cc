@@ -88,6 +88,12 @@ struct Editor {
   // Whether text beyond the BMP can be written: Firefox takes no
   // editable-text writes, and follows typed emoji with a U+FEFF of its own.
   bool writesEmoji = true;
+  // Known limits of the application, each measured: LibreOffice shows a
+  // selection over two paragraphs as a selection in each, of which the
+  // helper reads the focused one; Qt's plain text editor gives every line
+  // the first line's place on screen, and has no line boundaries to walk.
+  bool selectsAcrossParagraphs = true;
+  bool placesEachLine = true;
 };
 
 void write(const fs::path& path, const std::string& contents) { std::ofstream(path) << contents; }
@@ -113,7 +119,8 @@ const std::vector<Editor>& editors() {
       {"Qt", "featherpad",
        [](const fs::path& dir) {
          return std::vector<std::string>{"featherpad", "--standalone", plainText(dir)};
-       }},
+       },
+       20, true, true, false},
       {"LibreOffice", "libreoffice",
        [](const fs::path& dir) {
          // A profile of its own that shows no tip of the day at start.
@@ -133,7 +140,7 @@ const std::vector<Editor>& editors() {
                                          "-env:UserInstallation=file://" + (dir / "lo").string(),
                                          "--writer", "--norestore", (dir / "doc.fodt").string()};
        },
-       40},
+       40, true, false, false},
       {"Firefox", "firefox-esr",
        [](const fs::path& dir) {
          fs::create_directories(dir / "profile");
@@ -264,8 +271,25 @@ TEST_P(RealEditor, EveryVerbOnTheApplicationsOwnText) {
   EXPECT_EQ(rect.rfind("RC:4;", 0), 0u) << rect;
   EXPECT_EQ(std::count(rect.begin(), rect.end(), ','), 3) << "one rectangle expected: " << rect;
 
-  // Writing over it, with an emoji and an accent: every later offset on the
+  // Two lines pinned: one rectangle each.
+  user_.chord({XK_Control_L, XK_Home});
+  user_.chord({XK_Shift_L, XK_Down});
+  user_.chord({XK_Shift_L, XK_End});
+  const std::string both = std::string(kFirstLine) + "\n" + kSecondLine;
+  const std::string pinBoth = ask("GETPIN 40");
+  const std::string rects = ask("RECT 0 " + std::to_string(both.size()) + " " + b64(both) + " 41");
+  if (editor.selectsAcrossParagraphs) {
+    EXPECT_EQ(field(pinBoth, 0), b64(both)) << pinBoth;
+    EXPECT_EQ(std::count(rects.begin(), rects.end(), '|'), editor.placesEachLine ? 1 : 0)
+        << "a rectangle per line expected: " << rects;
+  } else {
+    EXPECT_EQ(field(pinBoth, 0), b64(kSecondLine)) << pinBoth;
+  }
+
+  // Writing over the first line, with an emoji and an accent: every later offset on the
   // line counts the emoji in the application's own units.
+  user_.chord({XK_Control_L, XK_Home});
+  user_.chord({XK_Shift_L, XK_End});
   const std::string emoji = "caf\u00e9 \U0001F600 x";
   std::string written = emoji;
   if (!editor.writesEmoji) {
