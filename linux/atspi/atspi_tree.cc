@@ -146,7 +146,9 @@ Accessible typedInto(const std::vector<Accessible>& focused) {
   return focused.front();
 }
 
-Accessible searchFocusedObject(AtspiAccessible* application, AxError* error);
+// Sets *activeWindow when the object was found in the active top-level.
+Accessible searchFocusedObject(AtspiAccessible* application, AxError* error,
+                               Accessible* activeWindow);
 
 Accessible focusedIn(AtspiAccessible* root, AxError* error) {
   bool supported = false;
@@ -234,14 +236,14 @@ Accessible focusedWindowOf(AtspiAccessible* application, AxError* error) {
   return windows.front();
 }
 
-Accessible FocusMemory::recall(platform::Pid pid) const {
-  const auto found = objects_.find(pid);
-  return found == objects_.end() ? Accessible() : found->second;
+FocusMemory::Found FocusMemory::recall(platform::Pid pid) const {
+  const auto found = found_.find(pid);
+  return found == found_.end() ? Found() : found->second;
 }
 
-void FocusMemory::keep(platform::Pid pid, Accessible object) {
-  if (!objects_.contains(pid) && objects_.size() >= kMaxApplications) objects_.clear();
-  objects_[pid] = std::move(object);
+void FocusMemory::keep(platform::Pid pid, Found found) {
+  if (!found_.contains(pid) && found_.size() >= kMaxApplications) found_.clear();
+  found_[pid] = std::move(found);
 }
 
 Accessible focusedObjectOf(AtspiAccessible* application, AxError* error, FocusMemory* memory) {
@@ -251,18 +253,22 @@ Accessible focusedObjectOf(AtspiAccessible* application, AxError* error, FocusMe
   }
   const platform::Pid pid = pidOf(application);
   if (memory) {
-    if (Accessible last = memory->recall(pid);
-        last && hasState(last.get(), ATSPI_STATE_FOCUSED) && holdsTypedText(last.get()))
-      return last;
+    FocusMemory::Found last = memory->recall(pid);
+    if (last.object && hasState(last.window.get(), ATSPI_STATE_ACTIVE) &&
+        hasState(last.object.get(), ATSPI_STATE_FOCUSED) && holdsTypedText(last.object.get()))
+      return last.object;
   }
-  Accessible found = searchFocusedObject(application, error);
-  if (memory && found && holdsTypedText(found.get())) memory->keep(pid, found);
+  Accessible activeWindow;
+  Accessible found = searchFocusedObject(application, error, &activeWindow);
+  if (memory && found && activeWindow && holdsTypedText(found.get()))
+    memory->keep(pid, {std::move(activeWindow), found});
   return found;
 }
 
 namespace {
 
-Accessible searchFocusedObject(AtspiAccessible* application, AxError* error) {
+Accessible searchFocusedObject(AtspiAccessible* application, AxError* error,
+                               Accessible* activeWindow) {
   AxError windowError = kAxSuccess;
   std::vector<Accessible> windows = childrenOf(application, &windowError);
   if (windows.size() > static_cast<size_t>(kMaxWindows)) windows.resize(kMaxWindows);
@@ -272,6 +278,7 @@ Accessible searchFocusedObject(AtspiAccessible* application, AxError* error) {
     if (!hasState(window.get(), ATSPI_STATE_ACTIVE)) continue;
     Accessible found = focusedIn(window.get(), error);
     if (!found && *error == kAxSuccess) *error = kAxErrorNoValue;
+    *activeWindow = window;
     return found;
   }
   for (const Accessible& window : windows) {

@@ -40,20 +40,25 @@ Accessible focusedWindowOf(AtspiAccessible* application, platform::AxError* erro
 // collections (Qt) costs a round trip per object.
 class FocusMemory {
  public:
-  Accessible recall(platform::Pid pid) const;
-  void keep(platform::Pid pid, Accessible object);
+  struct Found {
+    Accessible window;  // the active top-level it was found in
+    Accessible object;
+  };
+  Found recall(platform::Pid pid) const;
+  void keep(platform::Pid pid, Found found);
 
  private:
   static constexpr size_t kMaxApplications = 64;
-  std::map<platform::Pid, Accessible> objects_;
+  std::map<platform::Pid, Found> found_;
 };
 
 // The object the user types into in the application's active window (else
 // in any of its windows): among those in the focused state (one collection
 // query, or a bounded walk where the toolkit has no collections), the
 // deepest holding text, else the caret holder below. With a memory, the
-// object found last time while it is still focused, showing and holding
-// text.
+// object found last time while its window is still the active one and it is
+// still focused, showing and holding text (a toolkit may keep an object
+// focused in a window the user has left).
 Accessible focusedObjectOf(AtspiAccessible* application, platform::AxError* error,
                            FocusMemory* memory = nullptr);
 
