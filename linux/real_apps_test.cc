@@ -156,7 +156,6 @@ const std::vector<Editor>& editors() {
                                          "--no-first-run",
                                          "--no-default-browser-check",
                                          "--disable-gpu",
-                                         "--force-renderer-accessibility",
                                          "--password-store=basic",
                                          "--user-data-dir=" + (dir / "chromium").string(),
                                          "--window-size=700,500",
@@ -239,7 +238,21 @@ TEST_P(RealEditor, EveryVerbOnTheApplicationsOwnText) {
   // which Qt, Firefox and LibreOffice look at when they start.
   // A home of its own: no settings or session of an earlier run (Mousepad
   // offers to restore the session it was stopped in).
-  app_ = std::make_unique<ChildApp>(editor.start(dir_), true);
+  // Started plainly: without the variables the test session sets to make
+  // applications join the accessibility bus.
+  std::vector<std::string> argv = {"env",
+                                   "-u",
+                                   "ACCESSIBILITY_ENABLED",
+                                   "-u",
+                                   "GTK_MODULES",
+                                   "-u",
+                                   "NO_AT_BRIDGE",
+                                   "-u",
+                                   "GNOME_ACCESSIBILITY",
+                                   "-u",
+                                   "QT_LINUX_ACCESSIBILITY_ALWAYS_ON"};
+  for (std::string& arg : editor.start(dir_)) argv.push_back(std::move(arg));
+  app_ = std::make_unique<ChildApp>(argv, true);
   ASSERT_GT(app_->pid(), 0) << "could not start " << editor.program;
 
   // The front application, once it shows the document (its window may
