@@ -166,19 +166,20 @@ const std::vector<Editor>& editors() {
   return all;
 }
 
-class RealEditor : public ::testing::TestWithParam<Editor> {
+// The desktop, a private folder, the helper and the user's keys.
+class RealApp {
  protected:
-  void SetUp() override {
+  void skipOrStart(const std::string& program) {
     if (const std::string missing = atspi::testing::desktopMissing(); !missing.empty())
       GTEST_SKIP() << missing << ": run under scripts/desktop-session.sh";
-    if (!programInstalled(GetParam().program))
-      GTEST_SKIP() << GetParam().program << " is not installed (scripts/install-deps.sh)";
+    if (!programInstalled(program))
+      GTEST_SKIP() << program << " is not installed (scripts/install-deps.sh)";
     if (!ax_.isProcessTrusted()) GTEST_SKIP() << "the AT-SPI bus does not answer";
     std::string pattern = (fs::temp_directory_path() / "mh-real-app-XXXXXX").string();
     ASSERT_TRUE(mkdtemp(pattern.data()));
     dir_ = pattern;
   }
-  void TearDown() override {
+  void finish() {
     helper_.reset();
     app_.reset();
     std::error_code ignored;
@@ -218,6 +219,18 @@ class RealEditor : public ::testing::TestWithParam<Editor> {
   std::unique_ptr<HelperProcess> helper_;
   platform::Pid pid_ = 0;
   User user_;
+};
+
+class RealEditor : public RealApp, public ::testing::TestWithParam<Editor> {
+ protected:
+  void SetUp() override { skipOrStart(GetParam().program); }
+  void TearDown() override { finish(); }
+};
+
+class RealEditorFaults : public RealApp, public ::testing::Test {
+ protected:
+  void SetUp() override { skipOrStart(editors().front().program); }
+  void TearDown() override { finish(); }
 };
 
 // Field `index` (from 0, after the "OK:id") of an answer.
@@ -330,6 +343,52 @@ TEST_P(RealEditor, EveryVerbOnTheApplicationsOwnText) {
   EXPECT_EQ(ask("PASTEPID " + pid + " 9"), "OK:9;dispatched");
   EXPECT_TRUE(firstLineBecomes(written + " the!"));
 
+  helper_->sendLine("EXIT");
+  helper_->readAll();
+  EXPECT_EQ(helper_->waitExit(), 0);
+}
+
+// An application that stops answering (SIGSTOP), then goes away between
+// GETPIN and RECT: every command is answered within the bounded timeouts,
+// and the helper keeps serving.
+TEST_F(RealEditorFaults, AStoppedThenVanishedApplicationCostsBoundedTime) {
+  helper_ = std::make_unique<HelperProcess>(binaryPath("mac-helper"));
+  ASSERT_EQ(helper_->readLine(), "PERMS im=granted");
+  ASSERT_EQ(helper_->readLine(), "READY 1");
+  app_ = std::make_unique<ChildApp>(editors().front().start(dir_), true);
+  ASSERT_TRUE(waitUntil(
+      [&] {
+        pid_ = std::atoi(field(ask("FG 0"), 0).c_str());
+        return pid_ == app_->pid() &&
+               shownText().value_or("").find(kFirstLine) != std::string::npos;
+      },
+      std::chrono::seconds(20)))
+      << "mousepad never showed the document";
+  user_.chord({XK_Control_L, XK_Home});
+  user_.chord({XK_Shift_L, XK_End});
+  const std::string pinned = ask("GETPIN 1");
+  ASSERT_EQ(field(pinned, 0), text::b64encode(kFirstLine)) << pinned;
+
+  auto timed = [&](const std::string& command) {
+    const auto start = std::chrono::steady_clock::now();
+    std::string answer = ask(command);
+    return std::pair{answer, std::chrono::steady_clock::now() - start};
+  };
+  app_->stop();
+  for (const char* command : {"PEEK 2", "GET 3", "WORD 4",
+                              "RECT 0 3 "
+                              "dGVo"
+                              " 5"}) {
+    const auto [answer, took] = timed(command);
+    EXPECT_NE(answer, "(no answer)") << command;
+    EXPECT_LT(took, std::chrono::seconds(4)) << command << " answered " << answer;
+  }
+  app_->resume();
+  app_.reset();  // ends mousepad: its window and objects go
+  const auto [rect, took] = timed("RECT 0 3 dGVo 6");
+  EXPECT_EQ(rect.rfind("RC:6;", 0), 0u) << rect;
+  EXPECT_LT(took, std::chrono::seconds(2)) << rect;
+  EXPECT_EQ(ask("FG 7").rfind("OK:7;", 0), 0u);
   helper_->sendLine("EXIT");
   helper_->readAll();
   EXPECT_EQ(helper_->waitExit(), 0);

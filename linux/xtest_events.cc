@@ -280,8 +280,8 @@ void XTestEvents::postToHidTap(const platform::Event& event) {
     uint64_t flags = event.flags;
     if (isCopyOrPaste(event) || isShiftLeft(event)) {
       const auto wmClass = focusedWindowClass(d);
-      const std::string_view instance = wmClass ? wmClass->first : "";
-      const std::string_view name = wmClass ? wmClass->second : "";
+      const std::string_view instance = wmClass ? std::string_view(wmClass->first) : "";
+      const std::string_view name = wmClass ? std::string_view(wmClass->second) : "";
       if (isShiftLeft(event)) {
         // The line's editor takes the character back.
         if (isTerminal(instance, name)) key = XK_BackSpace, flags = 0;

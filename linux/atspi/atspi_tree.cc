@@ -167,6 +167,11 @@ std::vector<Accessible> childrenOf(AtspiAccessible* parent, AxError* error) {
     *error = call.code();
     return children;
   }
+  // libatspi gives -1 without an error when the application did not answer.
+  if (count < 0) {
+    *error = platform::kAxErrorCannotComplete;
+    return children;
+  }
   for (gint i = 0; i < count && i < kMaxChildren; ++i) {
     Accessible child(atspi_accessible_get_child_at_index(parent, i, call.out()));
     if (call.failed()) {
@@ -186,14 +191,18 @@ bool hasState(AtspiAccessible* accessible, AtspiStateType state) {
 
 AxError checkAnswers(AtspiAccessible* accessible) {
   CallError call;
-  GHashTable* attributes = atspi_accessible_get_attributes(accessible, call.out());
-  if (attributes) g_hash_table_unref(attributes);
-  // Any answer counts, a refusal too (not every toolkit has attributes on
-  // its application object).
+  // A method call that reaches the application itself: libatspi answers
+  // property reads and attributes of a stopped application from its cache,
+  // or times out without reporting it (measured).
+  GMallocPtr<gchar> role(atspi_accessible_get_localized_role_name(accessible, call.out()));
   const AxError code = call.code();
-  return code == platform::kAxErrorCannotComplete || code == platform::kAxErrorInvalidElement
-             ? code
-             : kAxSuccess;
+  if (code == platform::kAxErrorCannotComplete || code == platform::kAxErrorInvalidElement)
+    return code;
+  // Any other answer counts, a refusal too. Chromium started plainly builds
+  // the tree of its pages once it is asked for its attributes (measured).
+  GHashTable* attributes = atspi_accessible_get_attributes(accessible, nullptr);
+  if (attributes) g_hash_table_unref(attributes);
+  return kAxSuccess;
 }
 
 Accessible applicationForPid(platform::Pid pid) {
