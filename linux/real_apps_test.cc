@@ -11,26 +11,20 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "linux/atspi/atspi_accessibility.h"
 #include "linux/atspi/ax_read_test_support.h"
 #include "linux/atspi/gtk_app_test_support.h"
+#include "linux/real_editors_test_support.h"
 #include "linux/x11_clipboard.h"
 #include "tests/support/helper_process.h"
 #include "text/base64.h"
 // Xlib's macros (None, Bool) break gtest's headers: X comes last.
-// clang-format off
-#include <X11/Xlib.h>
 #include <X11/keysym.h>
-#include <X11/extensions/XTest.h>
-// clang-format on
 
 namespace mh::linux_backend {
 namespace {
@@ -42,129 +36,12 @@ using atspi::testing::read;
 using atspi::testing::waitUntil;
 using mh::testing::binaryPath;
 using mh::testing::HelperProcess;
-
-constexpr const char* kFirstLine = "teh cat sat";
-constexpr const char* kSecondLine = "second line";
-
-// The person at the keyboard: keys through the core XTest device, as any
-// other client's would come.
-class User {
- public:
-  User() : d_(XOpenDisplay(nullptr)) {}
-  ~User() {
-    if (d_) XCloseDisplay(d_);
-  }
-  User(const User&) = delete;
-  User& operator=(const User&) = delete;
-
-  // Presses the keys in order and releases them in reverse: a chord.
-  void chord(std::initializer_list<KeySym> keys) {
-    std::vector<KeyCode> codes;
-    for (KeySym k : keys) codes.push_back(XKeysymToKeycode(d_, k));
-    for (KeyCode c : codes) XTestFakeKeyEvent(d_, c, True, CurrentTime);
-    for (auto c = codes.rbegin(); c != codes.rend(); ++c)
-      XTestFakeKeyEvent(d_, *c, False, CurrentTime);
-    XSync(d_, False);
-    // Paced as a person types: some applications drop keys sent back to back.
-    std::this_thread::sleep_for(std::chrono::milliseconds(60));
-  }
-  // Lower-case letters and spaces.
-  void type(const std::string& text) {
-    for (char c : text) chord({c == ' ' ? static_cast<KeySym>(XK_space) : static_cast<KeySym>(c)});
-  }
-
- private:
-  Display* d_;
-};
-
-// One application: how to start it on a file of the test's own, holding
-// kFirstLine and kSecondLine.
-struct Editor {
-  std::string name;
-  std::string program;
-  std::function<std::vector<std::string>(const fs::path& dir)> start;
-  // Seconds a cold start may take before the text shows.
-  int startSeconds = 20;
-  // Whether text beyond the BMP can be written: Firefox takes no
-  // editable-text writes, and follows typed emoji with a U+FEFF of its own.
-  bool writesEmoji = true;
-  // Known limits of the application, each measured: LibreOffice shows a
-  // selection over two paragraphs as a selection in each, of which the
-  // helper reads the focused one; Qt's plain text editor gives every line
-  // the first line's place on screen, and has no line boundaries to walk.
-  bool selectsAcrossParagraphs = true;
-  bool placesEachLine = true;
-};
-
-void write(const fs::path& path, const std::string& contents) { std::ofstream(path) << contents; }
-
-fs::path plainText(const fs::path& dir) {
-  write(dir / "doc.txt", std::string(kFirstLine) + "\n" + kSecondLine + "\n");
-  return dir / "doc.txt";
-}
-
-fs::path page(const fs::path& dir) {
-  write(dir / "page.html", std::string("<!doctype html><meta charset=utf-8><title>page</title>"
-                                       "<textarea autofocus rows=6 cols=40>") +
-                               kFirstLine + "\n" + kSecondLine + "</textarea>");
-  return dir / "page.html";
-}
-
-const std::vector<Editor>& editors() {
-  static const std::vector<Editor> all = {
-      {"Gtk", "mousepad",
-       [](const fs::path& dir) {
-         return std::vector<std::string>{"mousepad", "--disable-server", plainText(dir)};
-       }},
-      {"Qt", "featherpad",
-       [](const fs::path& dir) {
-         return std::vector<std::string>{"featherpad", "--standalone", plainText(dir)};
-       },
-       20, true, true, false},
-      {"LibreOffice", "libreoffice",
-       [](const fs::path& dir) {
-         // A profile of its own that shows no tip of the day at start.
-         fs::create_directories(dir / "lo/user");
-         write(dir / "lo/user/registrymodifications.xcu",
-               R"(<?xml version="1.0" encoding="UTF-8"?>
-<oor:items xmlns:oor="http://openoffice.org/2001/registry" xmlns:xs="http://www.w3.org/2001/XMLSchema" xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance">
-<item oor:path="/org.openoffice.Office.Common/Misc"><prop oor:name="ShowTipOfTheDay" oor:op="fuse"><value>false</value></prop></item>
-<item oor:path="/org.openoffice.Office.Common/Misc"><prop oor:name="FirstRun" oor:op="fuse"><value>false</value></prop></item>
-</oor:items>
-)");
-         write(dir / "doc.fodt", std::string(R"(<?xml version="1.0" encoding="UTF-8"?>
-<office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0" xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0" office:version="1.2" office:mimetype="application/vnd.oasis.opendocument.text"><office:body><office:text><text:p>)") +
-                                     kFirstLine + "</text:p><text:p>" + kSecondLine +
-                                     "</text:p></office:text></office:body></office:document>\n");
-         return std::vector<std::string>{"libreoffice",
-                                         "-env:UserInstallation=file://" + (dir / "lo").string(),
-                                         "--writer", "--norestore", (dir / "doc.fodt").string()};
-       },
-       40, true, false, false},
-      {"Firefox", "firefox-esr",
-       [](const fs::path& dir) {
-         fs::create_directories(dir / "profile");
-         return std::vector<std::string>{"firefox-esr", "--no-remote", "--profile",
-                                         (dir / "profile").string(),
-                                         "file://" + page(dir).string()};
-       },
-       40, false},
-      {"Chromium", "chromium",
-       [](const fs::path& dir) {
-         return std::vector<std::string>{"chromium",
-                                         "--no-sandbox",
-                                         "--no-first-run",
-                                         "--no-default-browser-check",
-                                         "--disable-gpu",
-                                         "--password-store=basic",
-                                         "--user-data-dir=" + (dir / "chromium").string(),
-                                         "--window-size=700,500",
-                                         "--app=file://" + page(dir).string()};
-       },
-       40},
-  };
-  return all;
-}
+using testing::Editor;
+using testing::editors;
+using testing::kFirstLine;
+using testing::kSecondLine;
+using testing::startedPlainly;
+using testing::User;
 
 // The desktop, a private folder, the helper and the user's keys.
 class RealApp {
@@ -253,19 +130,7 @@ TEST_P(RealEditor, EveryVerbOnTheApplicationsOwnText) {
   // offers to restore the session it was stopped in).
   // Started plainly: without the variables the test session sets to make
   // applications join the accessibility bus.
-  std::vector<std::string> argv = {"env",
-                                   "-u",
-                                   "ACCESSIBILITY_ENABLED",
-                                   "-u",
-                                   "GTK_MODULES",
-                                   "-u",
-                                   "NO_AT_BRIDGE",
-                                   "-u",
-                                   "GNOME_ACCESSIBILITY",
-                                   "-u",
-                                   "QT_LINUX_ACCESSIBILITY_ALWAYS_ON"};
-  for (std::string& arg : editor.start(dir_)) argv.push_back(std::move(arg));
-  app_ = std::make_unique<ChildApp>(argv, true);
+  app_ = std::make_unique<ChildApp>(startedPlainly(editor, dir_), true);
   ASSERT_GT(app_->pid(), 0) << "could not start " << editor.program;
 
   // The front application, once it shows the document (its window may
@@ -355,7 +220,7 @@ TEST_F(RealEditorFaults, AStoppedThenVanishedApplicationCostsBoundedTime) {
   helper_ = std::make_unique<HelperProcess>(binaryPath("mac-helper"));
   ASSERT_EQ(helper_->readLine(), "PERMS im=granted");
   ASSERT_EQ(helper_->readLine(), "READY 1");
-  app_ = std::make_unique<ChildApp>(editors().front().start(dir_), true);
+  app_ = std::make_unique<ChildApp>(startedPlainly(editors().front(), dir_), true);
   ASSERT_TRUE(waitUntil(
       [&] {
         pid_ = std::atoi(field(ask("FG 0"), 0).c_str());

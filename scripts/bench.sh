@@ -37,6 +37,11 @@ if ninja -C "$dir" -t targets all | grep -q '^mh_atspi_bench:'; then
   cmake --build "$dir" --target mh_atspi_bench
   scripts/desktop-session.sh "$dir/linux/atspi/mh_atspi_bench"
 fi
+if ninja -C "$dir" -t targets all | grep -q '^mh_real_apps_bench:'; then
+  echo "== each read verb's round trip in real editors" >&2
+  cmake --build "$dir" --target mh_real_apps_bench
+  scripts/desktop-session.sh "$dir/linux/mh_real_apps_bench"
+fi
 
 echo "== load: a million random lines through the binary" >&2
 lines=1000000

@@ -1,0 +1,63 @@
+// Real editors for the tests and benchmarks that drive the helper in them:
+// how to start each on a document of two lines, and the person at the
+// keyboard. Each started plainly, with a home of its own.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+struct _XDisplay;  // Xlib's Display
+
+namespace mh::linux_backend::testing {
+
+inline constexpr const char* kFirstLine = "teh cat sat";
+inline constexpr const char* kSecondLine = "second line";
+
+// The person at the keyboard: keys through the core XTest device, as any
+// other client's would come, paced as a person types.
+class User {
+ public:
+  User();
+  ~User();
+  User(const User&) = delete;
+  User& operator=(const User&) = delete;
+
+  // Presses the keys (X keysyms) in order and releases them in reverse.
+  void chord(std::initializer_list<unsigned long> keysyms);
+  // Lower-case letters and spaces.
+  void type(const std::string& text);
+
+ private:
+  ::_XDisplay* d_;
+};
+
+// One application: how to start it on a document of its own in `dir`,
+// holding kFirstLine and kSecondLine.
+struct Editor {
+  std::string name;
+  std::string program;
+  std::function<std::vector<std::string>(const std::filesystem::path& dir)> start;
+  // Seconds a cold start may take before the text shows.
+  int startSeconds = 20;
+  // Whether text beyond the BMP can be written: Firefox takes no
+  // editable-text writes, and follows typed emoji with a U+FEFF of its own.
+  bool writesEmoji = true;
+  // Known limits of the application, each measured: LibreOffice shows a
+  // selection over two paragraphs as a selection in each, of which the
+  // helper reads the focused one; Qt's plain text editor gives every line
+  // the first line's place on screen, and has no line boundaries to walk.
+  bool selectsAcrossParagraphs = true;
+  bool placesEachLine = true;
+};
+
+// mousepad, FeatherPad, LibreOffice Writer, Firefox ESR, Chromium.
+const std::vector<Editor>& editors();
+
+// The command line that starts the editor without the variables a test
+// session sets to make applications join the accessibility bus.
+std::vector<std::string> startedPlainly(const Editor& editor, const std::filesystem::path& dir);
+
+}  // namespace mh::linux_backend::testing
