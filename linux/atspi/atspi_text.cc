@@ -216,12 +216,6 @@ bool showsAt(TextReader& text, std::optional<int64_t> count, int64_t at, std::st
   }
 }
 
-// Replaces the selection (or inserts at the caret) and leaves the caret
-// after the new text, as typing would. Every step is read back: toolkits
-// answer success for edits they never make (Firefox's editable text, a
-// terminal's). The new text goes in after the selection first, and the
-// selection goes only once the new text shows, so a write that does not
-// take leaves the text as it was.
 // Types the text over the selection [start, end) when the object still
 // shows that selection and holds the keyboard focus, and reads it back.
 AxError typeOver(AtspiAccessible* accessible, TextReader& text, const TextTypist& typist,

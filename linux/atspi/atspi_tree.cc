@@ -29,7 +29,7 @@ platform::Pid pidOf(AtspiAccessible* accessible) {
 constexpr int kMaxFocused = 16;
 // The caret holder under a focused object that holds no text: LibreOffice
 // focuses a panel above the paragraphs of a document just opened.
-constexpr int kMaxCaretSearch = 500;
+constexpr int kMaxCaretSearch = 300;
 constexpr int kMaxManagedChildren = 64;
 
 std::vector<Accessible> findFocusedByCollection(AtspiAccessible* root, AxError* error,
@@ -122,6 +122,7 @@ Accessible caretHolderBelow(AtspiAccessible* root) {
         if (atspi_text_get_caret_offset(text, nullptr) >= 0) return current;
       }
     }
+    if (visited > 0 && !hasState(current.get(), ATSPI_STATE_SHOWING)) continue;
     AxError childError = kAxSuccess;
     std::vector<Accessible> children = childrenOf(current.get(), &childError);
     if (childError == platform::kAxErrorCannotComplete) return {};
@@ -135,14 +136,32 @@ Accessible caretHolderBelow(AtspiAccessible* root) {
   return {};
 }
 
+// A focused container a document's text may sit in, which is worth a search
+// below it; a focused button or list is not.
+bool holdsDocument(AtspiAccessible* accessible) {
+  switch (atspi_accessible_get_role(accessible, nullptr)) {
+    case ATSPI_ROLE_PANEL:
+    case ATSPI_ROLE_FILLER:
+    case ATSPI_ROLE_SCROLL_PANE:
+    case ATSPI_ROLE_VIEWPORT:
+    case ATSPI_ROLE_DOCUMENT_FRAME:
+    case ATSPI_ROLE_DOCUMENT_TEXT:
+      return true;
+    default:
+      return false;
+  }
+}
+
 // The object among the focused ones that holds what the user types: the
-// deepest that holds text; failing that, the caret holder under the deepest;
-// failing that, the first, as the toolkit reports it.
+// deepest that holds text; failing that (for a container), the caret holder
+// under the deepest; failing that, the first, as the toolkit reports it.
 Accessible typedInto(const std::vector<Accessible>& focused) {
   if (focused.empty()) return {};
   for (auto it = focused.rbegin(); it != focused.rend(); ++it)
     if (holdsTypedText(it->get())) return *it;
-  if (Accessible below = caretHolderBelow(focused.back().get())) return below;
+  if (holdsDocument(focused.back().get())) {
+    if (Accessible below = caretHolderBelow(focused.back().get())) return below;
+  }
   return focused.front();
 }
 
