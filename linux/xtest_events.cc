@@ -182,9 +182,15 @@ void XTestEvents::typeText(Display* d, const std::u16string& text) {
   std::erase_if(recent_, [&](KeyCode code) { return !bound_.contains(code); });
 
   std::vector<KeyCode> pending;
+  bool rebound = false;
   auto pressPending = [&] {
-    // The bindings reach the server before the keys that use them.
+    // The bindings reach the server before the keys that use them, and the
+    // applications have a moment to take the new keymap: Chromium typed the
+    // first character after a rebinding with the old one, or not at all
+    // ("fix he" for "fix the"; 1 run in 3 on a loaded machine).
     XSync(d, False);
+    if (rebound) std::this_thread::sleep_for(kAfterRebinding);
+    rebound = false;
     ownKeys_->sending(static_cast<int>(pending.size()));
     for (KeyCode code : pending) {
       tap(d, code, true);
@@ -210,6 +216,7 @@ void XTestEvents::typeText(Display* d, const std::u16string& text) {
       }
       bind(d, *code, width, keysym);
       bound_[*code] = keysym;
+      rebound = true;
     }
     std::erase(recent_, *code);
     recent_.push_back(*code);

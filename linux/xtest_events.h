@@ -57,6 +57,7 @@ class XTestEvents final : public platform::Events {
   // Under the connection's lock.
   void typeText(::_XDisplay* d, const std::u16string& text);
   static constexpr std::chrono::milliseconds kModifierWait{1000}, kModifierPoll{10};
+  static constexpr std::chrono::milliseconds kAfterRebinding{50};
   bool userReleasedModifiers(const platform::Event& event);
   // Presses the codes in order and releases them in reverse: one stroke.
   void press(::_XDisplay* d, const std::vector<unsigned char>& codes);

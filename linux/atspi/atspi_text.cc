@@ -15,6 +15,10 @@ namespace mh::atspi {
 
 namespace {
 
+// How long Firefox may take to fetch a range's geometry.
+constexpr int kGeometryPolls = 15;
+constexpr int kGeometryPollMs = 20;
+
 using platform::AxError;
 using platform::AxValue;
 using platform::kAxErrorAttributeUnsupported;
@@ -71,13 +75,32 @@ AxError boundsForRange(TextReader& text, const AxValue& parameter, AxValue* valu
   const auto span = codePointsOf(text, parameter, &error);
   if (!span) return error;
   if (span->start == span->end) return caretBounds(text, span->start, value);
-  CallError call;
-  GMallocPtr<AtspiRect> rect(atspi_text_get_range_extents(
-      text.get(), static_cast<gint>(span->start), static_cast<gint>(span->end),
-      ATSPI_COORD_TYPE_SCREEN, call.out()));
-  if (call.failed()) return call.code();
-  if (!rect) return platform::kAxErrorFailure;
-  return answer(value, rectOf(*rect));
+  auto read = [&](platform::Rect* out) -> AxError {
+    CallError call;
+    GMallocPtr<AtspiRect> rect(atspi_text_get_range_extents(
+        text.get(), static_cast<gint>(span->start), static_cast<gint>(span->end),
+        ATSPI_COORD_TYPE_SCREEN, call.out()));
+    if (call.failed()) return call.code();
+    if (!rect) return platform::kAxErrorFailure;
+    *out = rectOf(*rect);
+    return kAxSuccess;
+  };
+  platform::Rect rect;
+  if (const AxError failed = read(&rect)) return failed;
+  if (text.lazyGeometry()) {
+    // Firefox answers zeros until it has fetched the geometry, then part of
+    // it: the answer counts once two reads agree.
+    for (int polled = 0; polled < kGeometryPolls; ++polled) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(kGeometryPollMs));
+      platform::Rect again;
+      if (const AxError failed = read(&again)) return failed;
+      const bool same = again.x == rect.x && again.y == rect.y && again.width == rect.width &&
+                        again.height == rect.height;
+      rect = again;
+      if (same && rect.width > 0 && rect.height > 0) break;
+    }
+  }
+  return answer(value, rect);
 }
 
 AxError stringForRange(TextReader& text, const AxValue& parameter, AxValue* value) {

@@ -58,7 +58,8 @@ const TextReader::Toolkit& TextReader::toolkit() {
                        .insertsUnits = qt,
                        // Firefox follows a typed character beyond the BMP with
                        // a U+FEFF of its own.
-                       .typesAstral = toolkit != "Gecko"};
+                       .typesAstral = toolkit != "Gecko",
+                       .lazyGeometry = toolkit == "Gecko"};
   }
   return *toolkit_;
 }

@@ -49,6 +49,8 @@ class TextReader {
   int64_t insertLength(std::string_view utf8);
   // Whether keys typing the text would show it exactly.
   bool takesTyped(std::string_view utf8);
+  // Whether extents are fetched on the first ask, zeros until then.
+  bool lazyGeometry() { return toolkit().lazyGeometry; }
   // Lines as the toolkit lays them out, numbered from 0 by walking from the
   // start (AT-SPI has no line numbers).
   std::optional<int64_t> lineOf(int64_t codePoint);
@@ -70,6 +72,7 @@ class TextReader {
     bool setsInUnits = false;   // only the offsets it takes (Chromium)
     bool insertsUnits = false;  // insertion lengths in UTF-16 units (Qt)
     bool typesAstral = true;    // takes typed characters beyond the BMP
+    bool lazyGeometry = false;  // extents fetched on the first ask (Firefox)
   };
   const Toolkit& toolkit();
 
