@@ -12,9 +12,11 @@
 #include <vector>
 
 #include "linux/atspi/atspi_accessibility.h"
+#include "linux/atspi/atspi_element.h"
 #include "linux/atspi/ax_read_test_support.h"
 #include "linux/atspi/chromium_test_support.h"
 #include "linux/atspi/flat_text.h"
+#include "linux/atspi/gerror_result.h"
 #include "tests/support/helper_process.h"
 #include "text/base64.h"
 
@@ -305,12 +307,20 @@ TEST(WebEditor, WordAndReplaceWordThroughTheHelper) {
   ASSERT_EQ(read<std::string>(ax, *editor, "AXValue"), "Visit the site \U0001F600 and fix teh");
   helper.sendLine("REPLACEWORD 3 " + text::b64encode("the") + " " + pid + " 2");
   EXPECT_EQ(helper.readLine(), "OK:2;1");
+  // Chromium applies the keys when it gets to them (later on a loaded
+  // machine): once its own text, read past any cache, ends in the new word,
+  // the whole text is answered new at once.
+  AtspiAccessible* raw = atspiRef(*editor)->accessible.get();
+  std::string own;
   EXPECT_TRUE(testing::waitUntil(
       [&] {
-        return read<std::string>(ax, *editor, "AXValue") == "Visit the site \U0001F600 and fix the";
+        GMallocPtr<gchar> text(atspi_text_get_text(ATSPI_TEXT(raw), 0, -1, nullptr));
+        own = text ? text.get() : "";
+        return own.ends_with("fix the");
       },
-      std::chrono::milliseconds(FlatText::kRecentMs / 2)))
-      << read<std::string>(ax, *editor, "AXValue").value_or("?");
+      std::chrono::seconds(5)))
+      << "Chromium shows \"" << own << "\"";
+  EXPECT_EQ(read<std::string>(ax, *editor, "AXValue"), "Visit the site \U0001F600 and fix the");
   helper.sendLine("EXIT");
   EXPECT_EQ(helper.waitExit(), 0);
 }
