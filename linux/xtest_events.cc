@@ -159,6 +159,27 @@ XTestEvents::~XTestEvents() {
   });
 }
 
+namespace {
+
+// A code whose own keymap gives the keysym at its first or second level, as
+// the keyboard's state has it now: typed with it, the application needs no
+// new keymap (Chromium, busy, took one more than 50 ms after the change and
+// dropped the keys typed before). With another group active the levels
+// mean other keysyms: none is used.
+std::optional<XTestEvents::Stroke> strokeInKeymap(const KeySym* map, int low, int high, int width,
+                                                  KeyCode shift, unsigned state, KeySymbol keysym) {
+  constexpr unsigned kGroupBits = 3u << 13;
+  if ((state & kGroupBits) || width < 2) return std::nullopt;
+  for (int code = low; code <= high; ++code) {
+    const KeySym* levels = map + static_cast<size_t>(code - low) * static_cast<size_t>(width);
+    if (levels[0] == keysym) return XTestEvents::Stroke{static_cast<KeyCode>(code), false};
+    if (levels[1] == keysym && shift) return XTestEvents::Stroke{static_cast<KeyCode>(code), true};
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
 void XTestEvents::typeText(Display* d, const std::u16string& text) {
   const std::vector<KeySymbol> keysyms = keysymsOf(text);
   if (keysyms.empty()) return;
@@ -166,9 +187,27 @@ void XTestEvents::typeText(Display* d, const std::u16string& text) {
   XDisplayKeycodes(d, &low, &high);
   KeySym* map = XGetKeyboardMapping(d, static_cast<KeyCode>(low), high - low + 1, &width);
   if (!map) return;
+  Window root, child;
+  int rootX, rootY, winX, winY;
+  unsigned state = 0;
+  XQueryPointer(d, DefaultRootWindow(d), &root, &child, &rootX, &rootY, &winX, &winY, &state);
+  const KeyCode shift = XKeysymToKeycode(d, XK_Shift_L);
+  // Caps Lock changes the case of every letter, bound ones too (clients
+  // convert the keysym): it is released for the typing and locked again.
+  const KeyCode capsLock = (state & LockMask) ? XKeysymToKeycode(d, XK_Caps_Lock) : 0;
+  auto toggleCapsLock = [&] {
+    if (!capsLock) return;
+    ownKeys_->sending(1);
+    tap(d, capsLock, true);
+    tap(d, capsLock, false);
+  };
   // Codes free to bind: those without any keysym, and those still holding
   // what this process bound to them (a new keymap may have replaced it).
   std::vector<KeyCode> free;
+  std::map<KeySymbol, Stroke> inKeymap;
+  for (KeySymbol keysym : keysyms)
+    if (auto stroke = strokeInKeymap(map, low, high, width, shift, state, keysym))
+      inKeymap.emplace(keysym, *stroke);
   for (int code = low; code <= high; ++code) {
     const KeySym* levels = map + static_cast<size_t>(code - low) * static_cast<size_t>(width);
     bool empty = true;
@@ -181,8 +220,8 @@ void XTestEvents::typeText(Display* d, const std::u16string& text) {
   XFree(map);
   std::erase_if(recent_, [&](KeyCode code) { return !bound_.contains(code); });
 
-  std::vector<KeyCode> pending;
-  bool rebound = false;
+  std::vector<Stroke> pending;
+  bool rebound = false, capsReleased = false;
   auto pressPending = [&] {
     // The bindings reach the server before the keys that use them, and the
     // applications have a moment to take the new keymap: Chromium typed the
@@ -191,15 +230,25 @@ void XTestEvents::typeText(Display* d, const std::u16string& text) {
     XSync(d, False);
     if (rebound) std::this_thread::sleep_for(kAfterRebinding);
     rebound = false;
-    ownKeys_->sending(static_cast<int>(pending.size()));
-    for (KeyCode code : pending) {
-      tap(d, code, true);
-      tap(d, code, false);
+    if (!capsReleased) toggleCapsLock();
+    capsReleased = true;
+    int presses = 0;
+    for (const Stroke& stroke : pending) presses += stroke.shifted ? 2 : 1;
+    ownKeys_->sending(presses);
+    for (const Stroke& stroke : pending) {
+      if (stroke.shifted) tap(d, shift, true);
+      tap(d, stroke.code, true);
+      tap(d, stroke.code, false);
+      if (stroke.shifted) tap(d, shift, false);
     }
     XSync(d, False);
     pending.clear();
   };
   for (KeySymbol keysym : keysyms) {
+    if (const auto found = inKeymap.find(keysym); found != inKeymap.end()) {
+      pending.push_back(found->second);
+      continue;
+    }
     std::optional<KeyCode> code;
     for (const auto& [c, s] : bound_)
       if (s == keysym) code = c;
@@ -210,7 +259,9 @@ void XTestEvents::typeText(Display* d, const std::u16string& text) {
         // Every spare code is bound: reuse the one used longest ago, once no
         // key waiting to be pressed needs it.
         if (recent_.empty()) break;
-        if (std::find(pending.begin(), pending.end(), recent_.front()) != pending.end())
+        if (std::find_if(pending.begin(), pending.end(), [&](const Stroke& stroke) {
+              return stroke.code == recent_.front();
+            }) != pending.end())
           pressPending();
         code = recent_.front();
       }
@@ -220,9 +271,11 @@ void XTestEvents::typeText(Display* d, const std::u16string& text) {
     }
     std::erase(recent_, *code);
     recent_.push_back(*code);
-    pending.push_back(*code);
+    pending.push_back({*code, false});
   }
   pressPending();
+  if (capsReleased) toggleCapsLock();
+  XSync(d, False);
 }
 
 void XTestEvents::press(Display* d, const std::vector<unsigned char>& codes) {
@@ -256,8 +309,8 @@ bool XTestEvents::userReleasedModifiers(const platform::Event& event) {
   unsigned allowed = 0;
   if (event.flags & (platform::kFlagCommand | platform::kFlagControl)) allowed |= ControlMask;
   if (event.flags & platform::kFlagOption) allowed |= Mod1Mask;
-  // Text is typed with every level of its keys alike: Shift changes nothing.
-  if ((event.flags & platform::kFlagShift) || !event.unicode.empty()) allowed |= ShiftMask;
+  // Text is typed with the keymap's own keys too, where Shift is a level.
+  if ((event.flags & platform::kFlagShift) && event.unicode.empty()) allowed |= ShiftMask;
   const unsigned harmful = (ShiftMask | ControlMask | Mod1Mask | Mod4Mask) & ~allowed;
   for (auto waited = std::chrono::milliseconds(0); waited <= kModifierWait;
        waited += kModifierPoll) {

@@ -1,9 +1,9 @@
 // Keyboard input through the XTest extension, and the button, modifier and
-// pointer state from the X server. Keys travel through the helper's private
-// input device when the server allows one (so the listen-only tap can tell
-// them from the user's); without the XTest extension nothing is posted.
-// Keys are posted as whole strokes; text is
-// typed by binding spare key codes (those with no keysym) to its characters.
+// pointer state from the X server. Keys go through the core XTest keyboard;
+// the listen-only tap tells them from the user's by count (OwnKeys). Without
+// the XTest extension nothing is posted. Keys are posted as whole strokes.
+// Text is typed with the keys the keymap already has for its characters,
+// and other characters by binding spare key codes (those with no keysym).
 // Bindings stay until their code is needed for another character or this
 // object ends: applications look keysyms up when they handle the key, which
 // may be well after the server delivered it.
@@ -45,13 +45,18 @@ class XTestEvents final : public platform::Events {
   // the user holds (that the stroke does not) are waited out for a second;
   // if they stay down, nothing is posted.
   void postToHidTap(const platform::Event& event) override;
-  // nullptr when the server has no XInput 2, or when the helper's own keys
-  // could not be told apart (XTest without a private device).
+  // nullptr when the server has no XInput 2.
   std::unique_ptr<platform::EventTap> createListenOnlyTap(uint64_t eventMask,
                                                           platform::TapCallback callback) override;
   bool buttonState(int button) override;
   uint64_t flagsState() override;
   std::optional<platform::Point> currentMouseLocation() override;
+
+  // A key, pressed with Shift or alone.
+  struct Stroke {
+    unsigned char code = 0;
+    bool shifted = false;
+  };
 
  private:
   // Under the connection's lock.

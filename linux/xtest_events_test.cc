@@ -117,6 +117,16 @@ TEST(XTestEventsWithoutDisplay, EventsCarryTheirSourceAndPostingDoesNothing) {
 
 class XTestEventsTest : public testing::X11DesktopTest {};
 
+bool capsLocked(const std::shared_ptr<XConnection>& x) {
+  return x->with([](Display* d) {
+    Window root, child;
+    int rootX, rootY, winX, winY;
+    unsigned mask = 0;
+    XQueryPointer(d, DefaultRootWindow(d), &root, &child, &rootX, &rootY, &winX, &winY, &mask);
+    return (mask & LockMask) != 0;
+  });
+}
+
 TEST_F(XTestEventsTest, PointerLocationFollowsTheServersPointer) {
   XTestEvents events(x_);
   for (const auto& [x, y] : std::vector<std::pair<int, int>>{{123, 45}, {0, 0}, {301, 202}}) {
@@ -218,24 +228,43 @@ TEST_F(XTestEventsTest, AGtkEntryReceivesTypedTextAndChords) {
     ASSERT_TRUE(valueIs("\u00e9X\u20acx\u00e9"));
 
     // The server would mix a modifier the user holds into the helper's keys
-    // (with Control, "x" would cut and Backspace delete a word): they wait
+    // (with Control, "x" would cut and Backspace delete a word; with Shift,
+    // letters typed with the keymap's own keys would be capitals): they wait
     // for its release.
-    auto userControl = [&](bool down) {
+    auto userKey = [&](KeySymbol keysym, bool down) {
       x_->with([&](Display* d) {
-        XTestFakeKeyEvent(d, XKeysymToKeycode(d, XK_Control_L), down, CurrentTime);
+        XTestFakeKeyEvent(d, XKeysymToKeycode(d, keysym), down, CurrentTime);
         XSync(d, False);
         return 0;
       });
     };
-    userControl(true);
+    userKey(XK_Control_L, true);
     std::thread user([&] {
       std::this_thread::sleep_for(std::chrono::milliseconds(300));
-      userControl(false);
+      userKey(XK_Control_L, false);
     });
     input::typeUnicode(p, s, "xy");
     input::sendKey(p, s, 51, 0);
     user.join();
     EXPECT_TRUE(valueIs("\u00e9X\u20acx\u00e9x"));
+
+    userKey(XK_Shift_L, true);
+    user = std::thread([&] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      userKey(XK_Shift_L, false);
+    });
+    input::typeUnicode(p, s, "aB");
+    user.join();
+    EXPECT_TRUE(valueIs("\u00e9X\u20acx\u00e9xaB"));
+
+    // Caps Lock on: letters would come out in the other case.
+    userKey(XK_Caps_Lock, true);
+    userKey(XK_Caps_Lock, false);
+    input::typeUnicode(p, s, "cD");
+    EXPECT_TRUE(capsLocked(x_)) << "the user's Caps Lock was left off";
+    userKey(XK_Caps_Lock, true);
+    userKey(XK_Caps_Lock, false);
+    EXPECT_TRUE(valueIs("\u00e9X\u20acx\u00e9xaBcD"));
   }
   // The spare key codes are given back when the helper's input ends.
   EXPECT_EQ(keymap(), keymapBefore);
