@@ -167,14 +167,15 @@ TEST_P(RealEditor, EveryVerbOnTheApplicationsOwnText) {
   user_.chord({XK_Shift_L, XK_Down});
   user_.chord({XK_Shift_L, XK_End});
   const std::string both = std::string(kFirstLine) + "\n" + kSecondLine;
+  const std::string shown = editor.selectsAcrossParagraphs ? both : kSecondLine;
+  // The keys take a moment to show in Firefox.
+  waitUntil([&] { return field(ask("PEEK 39"), 0) == b64(shown); });
   const std::string pinBoth = ask("GETPIN 40");
   const std::string rects = ask("RECT 0 " + std::to_string(both.size()) + " " + b64(both) + " 41");
+  EXPECT_EQ(field(pinBoth, 0), b64(shown)) << pinBoth;
   if (editor.selectsAcrossParagraphs) {
-    EXPECT_EQ(field(pinBoth, 0), b64(both)) << pinBoth;
     EXPECT_EQ(std::count(rects.begin(), rects.end(), '|'), editor.placesEachLine ? 1 : 0)
         << "a rectangle per line expected: " << rects;
-  } else {
-    EXPECT_EQ(field(pinBoth, 0), b64(kSecondLine)) << pinBoth;
   }
 
   // Writing over the first line, with an emoji and an accent: every later offset on the
@@ -201,6 +202,15 @@ TEST_P(RealEditor, EveryVerbOnTheApplicationsOwnText) {
   EXPECT_EQ(ask("PREVWORD 7").rfind("W:7;" + b64("teh") + ";", 0), 0u);
   EXPECT_EQ(ask("REPLACEWORD 3 " + b64("the") + " " + pid + " 8"), "OK:8;1");
   EXPECT_TRUE(firstLineBecomes(written + " the"));
+
+  // A selection the user makes after the emoji reads as what it covers.
+  // (LibreOffice takes the first Shift-Left after a selection set over the
+  // bus as a plain Left: a key without Shift comes first.)
+  user_.chord({XK_End});
+  for (int i = 0; i < 3; ++i) user_.chord({XK_Shift_L, XK_Left});
+  ASSERT_TRUE(waitUntil([&] { return field(ask("PEEK 10"), 0) == b64("the"); })) << ask("PEEK 10");
+  EXPECT_EQ(field(ask("GETPIN 11"), 0), b64("the"));
+  user_.chord({XK_End});
 
   // Pasting what the host put on the clipboard.
   X11Clipboard clipboard;

@@ -173,6 +173,20 @@ constexpr int kCaretPollMs = 10;
 // An edit shows within this, or is taken as not made.
 constexpr int kEditPolls = 25;
 constexpr int kEditPollMs = 10;
+// Typed keys wait in the application's queue, behind any work it has; taken
+// as lost too early, they would be typed a second time by a fallback.
+constexpr int kTypedPolls = 200;
+
+// Chromium applies a selection a moment after it answers (the first read
+// still shows the caret), and keys sent before it shows would land at the
+// old caret: the caller goes on once it shows, or once the wait is over.
+void waitForSelection(TextReader& text, int64_t first, int64_t last) {
+  for (int polled = 0; polled < kCaretPolls; ++polled) {
+    const auto now = text.selection();
+    if (!now || (now->start == first && now->end == last)) return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(kCaretPollMs));
+  }
+}
 
 AxError selectCodePoints(TextReader& text, int64_t first, int64_t last) {
   if (first < 0 || last < first || last > INT_MAX) return kAxErrorIllegalArgument;
@@ -192,6 +206,7 @@ AxError selectCodePoints(TextReader& text, int64_t first, int64_t last) {
       atspi_text_set_selection(text.get(), 0, start, start, call.out());
     if (atspi_text_get_n_selections(text.get(), call.out()) > 0)
       atspi_text_remove_selection(text.get(), 0, call.out());
+    waitForSelection(text, first, last);
     return kAxSuccess;
   }
   // Chromium keeps one selection per document and reports an object with
@@ -213,7 +228,9 @@ AxError selectCodePoints(TextReader& text, int64_t first, int64_t last) {
   if (call.failed()) return call.code();
   if (!done) done = atspi_text_add_selection(text.get(), start, end, call.out());
   if (call.failed()) return call.code();
-  return done ? kAxSuccess : platform::kAxErrorFailure;
+  if (!done) return platform::kAxErrorFailure;
+  waitForSelection(text, first, last);
+  return kAxSuccess;
 }
 
 namespace {
@@ -228,13 +245,13 @@ std::optional<int64_t> characterCount(TextReader& text) {
 // Whether the text has `count` offsets and reads `expected` at `at`,
 // polled: some toolkits apply an edit a moment after they answer.
 bool showsAt(TextReader& text, std::optional<int64_t> count, int64_t at, std::string_view expected,
-             int64_t length) {
+             int64_t length, int polls = kEditPolls) {
   if (!count) return false;
   for (int polled = 0;; ++polled) {
     if (characterCount(text) == *count) {
       if (const auto shown = text.text(at, at + length); shown && *shown == expected) return true;
     }
-    if (polled == kEditPolls) return false;
+    if (polled == polls) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(kEditPollMs));
   }
 }
@@ -252,7 +269,8 @@ AxError typeOver(AtspiAccessible* accessible, TextReader& text, const TextTypist
   const auto now = text.selection();
   if (!now || now->start != span.start || now->end != span.end) return platform::kAxErrorFailure;
   if (!typist(inserted)) return platform::kAxErrorFailure;
-  return showsAt(text, count - (span.end - span.start) + length, span.start, inserted, length)
+  return showsAt(text, count - (span.end - span.start) + length, span.start, inserted, length,
+                 kTypedPolls)
              ? kAxSuccess
              : platform::kAxErrorFailure;
 }

@@ -55,6 +55,7 @@ const TextReader::Toolkit& TextReader::toolkit() {
                        role == ATSPI_ROLE_SPIN_BUTTON;
     toolkit_ = Toolkit{.countsUnits = qt || libreOffice,
                        .setsInUnits = toolkit == "Chromium" && !field,
+                       .selectionTwiceConverted = toolkit == "Chromium" && field,
                        .insertsUnits = qt,
                        // Firefox follows a typed character beyond the BMP with
                        // a U+FEFF of its own.
@@ -105,7 +106,16 @@ std::optional<CodePointSpan> TextReader::selection() {
     if (call.failed()) return fail<CodePointSpan>(call.code());
     if (range && range->start_offset >= 0 && range->end_offset >= 0) {
       const auto [lo, hi] = std::minmax(range->start_offset, range->end_offset);
-      return CodePointSpan{lo, hi};
+      if (!toolkit().selectionTwiceConverted) return CodePointSpan{lo, hi};
+      // Chromium's text fields convert a selection's ends from units to code
+      // points twice (its caret once): after an emoji, the selection of
+      // code points 9 to 12 reads as 8 to 11. Converting the reported
+      // offsets back once as code points gives the real ones.
+      const auto offsets = offsetsUpTo(hi);
+      if (!offsets) return std::nullopt;
+      const auto start = offsets->unitOf(lo), end = offsets->unitOf(hi);
+      if (!start || !end) return fail<CodePointSpan>(platform::kAxErrorFailure);
+      return CodePointSpan{*start, *end};
     }
   }
   const auto at = caret();

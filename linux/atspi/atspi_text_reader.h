@@ -68,11 +68,12 @@ class TextReader {
   }
 
   struct Toolkit {
-    bool countsUnits = false;   // every offset in UTF-16 units
-    bool setsInUnits = false;   // only the offsets it takes (Chromium)
-    bool insertsUnits = false;  // insertion lengths in UTF-16 units (Qt)
-    bool typesAstral = true;    // takes typed characters beyond the BMP
-    bool lazyGeometry = false;  // extents fetched on the first ask (Firefox)
+    bool countsUnits = false;              // every offset in UTF-16 units
+    bool setsInUnits = false;              // only the offsets it takes (Chromium)
+    bool selectionTwiceConverted = false;  // see selection()
+    bool insertsUnits = false;             // insertion lengths in UTF-16 units (Qt)
+    bool typesAstral = true;               // takes typed characters beyond the BMP
+    bool lazyGeometry = false;             // extents fetched on the first ask (Firefox)
   };
   const Toolkit& toolkit();
 
