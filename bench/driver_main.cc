@@ -4,7 +4,7 @@
 //
 //   mh_bench_driver [--quick] [--reps N] [--per-rep N] [--flood-lines N]
 //                   [--flood-reps N] [--startup-reps N] [--callgrind-commands N]
-//                   [--scenario FILE]
+//                   [--scenario FILE] [--memory-only]
 #include <unistd.h>
 
 #include <cstdio>
@@ -28,6 +28,7 @@ struct Options {
   int startupReps = 20;
   int callgrindCommands = 200;
   std::string scenario = std::string(MH_SOURCE_DIR) + "/examples/desktop.json";
+  bool memoryOnly = false;  // only the peak memory under floods
 };
 
 const std::string kHelper = "helper";
@@ -116,6 +117,47 @@ void reportFlood(const Options& o, const Subject& helper, const std::vector<Subj
   std::fflush(stdout);
 }
 
+// Floods that once cost far more than their bytes: empty tokens, bytes that
+// each become a replacement character, one huge token, and many long lines
+// queued behind a slow command (GET's copy fallback waits most of a second
+// on the default desktop).
+void reportFloodMemory(const Subject& helper) {
+  constexpr size_t kHuge = size_t{100} << 20;
+  constexpr int kQueued = 4096;
+  constexpr size_t kSpacesPerLine = 20'000;
+  struct Flood {
+    const char* name;
+    std::string input;
+    uint64_t answers;
+    size_t longestLine;
+  };
+  std::vector<Flood> floods;
+  floods.push_back(
+      {"100 MB of spaces in one FG line", "FG 1" + std::string(kHuge, ' ') + "\n", 1, kHuge + 4});
+  floods.push_back(
+      {"100 MB of 0xFF bytes in one line", std::string(kHuge, '\xFF') + "\nFG 2\n", 1, kHuge});
+  floods.push_back({"100 MB in one token", std::string(kHuge, 'A') + "\nFG 2\n", 1, kHuge});
+  floods.push_back({"100 MB of 0xFF bytes as the text of a SETSEL",
+                    "SETSEL " + std::string(kHuge, '\xFF') + " 1 2\n", 1, kHuge + 12});
+  std::string queued = "GET 0\n";
+  for (int i = 1; i <= kQueued; ++i)
+    queued += "FG " + std::to_string(i) + std::string(kSpacesPerLine, ' ') + "\n";
+  floods.push_back({"4096 lines of 20,000 spaces behind a slow GET", std::move(queued), kQueued + 1,
+                    kSpacesPerLine + 9});
+
+  std::printf("\n### Peak memory under floods\n\n");
+  std::printf("| flood | longest line KiB | peak RSS KiB | goal: 2 × line + 32 MiB |\n");
+  std::printf("|---|---:|---:|---|\n");
+  for (const Flood& f : floods) {
+    const int64_t peak = measurePeakRss(helper, f.input, f.answers);
+    const double lineKiB = static_cast<double>(f.longestLine) / 1024;
+    const double goal = 2 * lineKiB + 32 * 1024;
+    std::printf("| %s | %.0f | %lld | %s |\n", f.name, lineKiB, static_cast<long long>(peak),
+                verdict(static_cast<double>(peak), goal, false).c_str());
+  }
+  std::fflush(stdout);
+}
+
 void reportStartup(const Options& o, const Subject& helper, const Subject& hello) {
   std::vector<double> h, b, ratios;
   for (int rep = 0; rep < o.startupReps; ++rep) {
@@ -198,6 +240,8 @@ Options parse(int argc, char** argv) {
       o.startupReps = std::stoi(next());
     } else if (a == "--callgrind-commands") {
       o.callgrindCommands = std::stoi(next());
+    } else if (a == "--memory-only") {
+      o.memoryOnly = true;
     } else if (a == "--scenario") {
       o.scenario = next();
     } else {
@@ -217,6 +261,11 @@ int run(int argc, char** argv) {
   const Subject echoSingle{kEchoSingle, {base + "/mh_echo_single"}};
   const Subject hello{kHello, {base + "/mh_icu_hello"}};
 
+  if (o.memoryOnly) {
+    reportFloodMemory(helper);
+    return 0;
+  }
+
   std::vector<Subject> roundTripSubjects = {helper};
   const std::string sim = bin + "/mac-helper-sim";
   if (executable(sim) && access(o.scenario.c_str(), R_OK) == 0) {
@@ -235,6 +284,7 @@ int run(int argc, char** argv) {
   reportRoundTrips("FG", measureRoundTrips(roundTripSubjects, fgLine, o.reps, o.perRep),
                    roundTripSubjects);
   reportFlood(o, helper, {echoThreaded, echoSingle});
+  reportFloodMemory(helper);
   reportStartup(o, helper, hello);
   reportInstructions(o, helper, echoThreaded);
   return 0;

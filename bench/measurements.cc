@@ -101,6 +101,18 @@ FloodResult measureFlood(const Subject& subject, const std::string& input, uint6
   return result;
 }
 
+int64_t measurePeakRss(const Subject& subject, const std::string& input, uint64_t answers) {
+  auto child = startReady(subject, kAnswerTimeoutMs);
+  std::thread writer([&] { child->write(input); });
+  const bool complete = child->skipLines(answers, 60'000);
+  writer.join();
+  if (!complete) throw std::runtime_error(subject.name + ": flood answers missing");
+  const int64_t peak = child->peakRssKiB();
+  endWithExit(*child);
+  if (child->wait(kAnswerTimeoutMs) != 0) throw std::runtime_error(subject.name + ": exit failed");
+  return peak;
+}
+
 double measureStartup(const Subject& subject) {
   const auto start = Clock::now();
   auto child = startReady(subject, kAnswerTimeoutMs);

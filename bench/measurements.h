@@ -35,6 +35,10 @@ struct FloodResult {
 FloodResult measureFlood(const Subject& subject, const std::string& input, uint64_t lines);
 std::string floodInput(std::string (*line)(uint64_t), uint64_t lines);
 
+// A fresh process per call: writes `input` while reading `answers` lines,
+// then gives the high-water mark of its resident set in KiB.
+int64_t measurePeakRss(const Subject& subject, const std::string& input, uint64_t answers);
+
 // Seconds from start to the READY line.
 double measureStartup(const Subject& subject);
 

@@ -13,10 +13,38 @@ namespace {
 
 bool isPollVerb(const std::string& verb) { return verb == "PEEK" || verb == "RECT"; }
 
+constexpr size_t kKeptReadBuffer = size_t{1} << 20;
+
 size_t commandBytes(const QueuedCommand& command) {
-  size_t bytes = command.verb.size();
-  for (const auto& part : command.parts) bytes += part.size();
+  size_t bytes = sizeof(QueuedCommand) + command.verb.size() + command.lastToken.size();
+  for (const auto& part : command.parts) bytes += sizeof(std::string) + part.size();
   return bytes;
+}
+
+// Longer than any verb: such a first token is kept only this long, enough to
+// be no verb (an unknown verb is queued and answers nothing).
+constexpr size_t kLongestVerbKept = 64;
+
+// The tokens a command uses, each read as UTF-8 on its own (a space is never
+// part of a sequence, so this is the line's reading, cut).
+QueuedCommand commandOf(std::string_view line) {
+  QueuedCommand command;
+  size_t start = 0, count = 0;
+  std::string_view last;
+  while (true) {
+    const size_t space = line.find(' ', start);
+    last = line.substr(start, space == std::string_view::npos ? space : space - start);
+    if (count < kKeptTokens)
+      command.parts.push_back(
+          text::sanitizeUtf8(count == 0 ? last.substr(0, kLongestVerbKept) : last));
+    ++count;
+    if (space == std::string_view::npos) break;
+    start = space + 1;
+  }
+  command.verb = verbOf(command.parts[0]);
+  command.isPoll = isPollVerb(command.verb);
+  if (command.isPoll) command.lastToken = text::sanitizeUtf8(last);
+  return command;
 }
 
 }  // namespace
@@ -78,7 +106,7 @@ void CommandQueue::requestDrain() {
 }
 
 void CommandQueue::emitSkippedPoll(const QueuedCommand& command) {
-  const std::string id = command.parts.empty() ? "0" : command.parts.back();
+  const std::string& id = command.lastToken;
   if (command.verb == "PEEK") {
     output_.respond("OK", id, {"", "", "", "0", "", "0"});
   } else if (command.verb == "RECT") {
@@ -87,17 +115,15 @@ void CommandQueue::emitSkippedPoll(const QueuedCommand& command) {
 }
 
 bool CommandQueue::intakeLine(std::string_view rawLine) {
-  const std::string line = text::sanitizeUtf8(rawLine);
-  std::vector<std::string> parts = tokenize(line);
-  if (parts[0].empty()) return true;
-  std::string verb = verbOf(parts[0]);
+  QueuedCommand command = commandOf(rawLine);
+  if (command.parts[0].empty()) return true;
 
-  if (verb == "EXIT") {
+  if (command.verb == "EXIT") {
     bool drain = false;
     {
       std::lock_guard lock(lock_);
       takePolls();  // never answered
-      enqueue({"EXIT", std::move(parts), false});
+      enqueue(std::move(command));
       drain = !drainScheduled_;
       drainScheduled_ = true;
     }
@@ -105,8 +131,7 @@ bool CommandQueue::intakeLine(std::string_view rawLine) {
     return false;
   }
 
-  const bool isPoll = isPollVerb(verb);
-  QueuedCommand command{std::move(verb), std::move(parts), isPoll};
+  const bool isPoll = command.isPoll;
   std::vector<QueuedCommand> dropped;
   bool droppedNew = false;
   bool drain = false;
@@ -155,6 +180,12 @@ void CommandQueue::runStdinReader(std::FILE* input) {
     if (!intakeLine(line)) {
       std::free(buffer);
       return;
+    }
+    // One huge line must not hold its memory for the rest of the session.
+    if (capacity > kKeptReadBuffer) {
+      std::free(buffer);
+      buffer = nullptr;
+      capacity = 0;
     }
   }
 }

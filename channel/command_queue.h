@@ -16,16 +16,22 @@
 
 namespace mh::channel {
 
+// No verb takes more tokens than this (the verb and four arguments): a
+// line's further tokens are never kept, so that a queued line costs at most
+// about its own length, however many spaces it holds.
+inline constexpr size_t kKeptTokens = 5;
+
 struct QueuedCommand {
   std::string verb;                // first token, upper-cased
-  std::vector<std::string> parts;  // every token, the first as typed
+  std::vector<std::string> parts;  // the first kKeptTokens tokens, the first as typed
   bool isPoll = false;             // PEEK or RECT
+  std::string lastToken;           // a poll's last token: its id should it be dropped
 };
 
-// While this many commands wait, or their tokens hold this many bytes, the
-// reader stops reading: the pipe then pushes back on the host instead of the
-// queue growing without bound. A command alone in the queue is always taken,
-// however large.
+// While this many commands wait, or they cost this many bytes (tokens and
+// their keeping), the reader stops reading: the pipe then pushes back on the
+// host instead of the queue growing without bound. A command alone in the
+// queue is always taken, however large.
 inline constexpr size_t kMaxQueuedCommands = 4096;
 inline constexpr size_t kMaxQueuedBytes = size_t{16} << 20;
 
@@ -63,7 +69,7 @@ class CommandQueue {
 
   std::mutex lock_;
   std::deque<QueuedCommand> queue_;
-  size_t queuedBytes_ = 0;  // token bytes of queue_
+  size_t queuedBytes_ = 0;  // what queue_ costs
   size_t queuedPolls_ = 0;  // polls in queue_
   bool drainScheduled_ = false;
   bool readerWaiting_ = false;

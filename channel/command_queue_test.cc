@@ -155,6 +155,18 @@ TEST_F(QueueTest, DroppedPollWithoutIdAnswersWithItsVerbTokenAsTyped) {
   EXPECT_EQ(output(), (std::vector<std::string>{"OK:peek;;;;0;;0"}));
 }
 
+// A line is kept only as far as a verb reads it (the verb and four
+// arguments), and a poll's last token for its id should it be dropped.
+TEST_F(QueueTest, LongLinesKeepTheTokensAVerbUsesAndAPollsLastToken) {
+  hold("1");
+  intakeLine("PEEK 2" + std::string(20000, ' ') + "x\xFF");
+  intakeLine("GET 3 a b c d e f");
+  EXPECT_EQ(output(), (std::vector<std::string>{"OK:x\xEF\xBF\xBD;;;;0;;0"}));
+  release();
+  waitFor([&] { return dispatchedCount() == 2; });
+  EXPECT_EQ(dispatched(), (std::vector<std::string>{"HOLD 1", "GET c"}));
+}
+
 TEST_F(QueueTest, ExitRunsQueuedCommandsFirstAndNeverAnswersTheWaitingPoll) {
   hold("1");
   intakeLine("GET 2");

@@ -18,9 +18,12 @@ using channel::QueuedCommand;
 
 namespace {
 
-// Token k when the line has more than k tokens, else the default.
-std::string tokenOr(const QueuedCommand& c, size_t k, const char* fallback) {
-  return k < c.parts.size() ? c.parts[k] : std::string(fallback);
+const std::string kZero = "0", kEmpty;
+
+// Token k when the line has more than k tokens, else the default. Not a
+// copy: a token may be as long as the line.
+const std::string& tokenOr(const QueuedCommand& c, size_t k, const std::string& fallback) {
+  return k < c.parts.size() ? c.parts[k] : fallback;
 }
 
 int64_t numberOf(const QueuedCommand& c, size_t k) {
@@ -30,29 +33,30 @@ int64_t numberOf(const QueuedCommand& c, size_t k) {
 void dispatchVerb(platform::Platform& p, State& s, const QueuedCommand& c) {
   const std::string& verb = c.verb;
   if (verb == "GET") {
-    commands::handleGet(p, s, tokenOr(c, 1, "0"), true, false);
+    commands::handleGet(p, s, tokenOr(c, 1, kZero), true, false);
   } else if (verb == "PEEK") {
-    commands::handleGet(p, s, tokenOr(c, 1, "0"), false, false);
+    commands::handleGet(p, s, tokenOr(c, 1, kZero), false, false);
   } else if (verb == "GETPIN") {
-    commands::handleGet(p, s, tokenOr(c, 1, "0"), false, true);
+    commands::handleGet(p, s, tokenOr(c, 1, kZero), false, true);
   } else if (verb == "RECT") {
-    commands::handleRect(p, s, tokenOr(c, 4, "0"), numberOf(c, 1), numberOf(c, 2),
-                         tokenOr(c, 3, ""));
+    commands::handleRect(p, s, tokenOr(c, 4, kZero), numberOf(c, 1), numberOf(c, 2),
+                         tokenOr(c, 3, kEmpty));
   } else if (verb == "WORD") {
-    commands::handleWord(p, s, tokenOr(c, 1, "0"), false);
+    commands::handleWord(p, s, tokenOr(c, 1, kZero), false);
   } else if (verb == "PREVWORD") {
-    commands::handleWord(p, s, tokenOr(c, 1, "0"), true);
+    commands::handleWord(p, s, tokenOr(c, 1, kZero), true);
   } else if (verb == "FG") {
-    apps::handleFg(p, s, tokenOr(c, 1, "0"));
+    apps::handleFg(p, s, tokenOr(c, 1, kZero));
   } else if (verb == "FGEXTERNAL") {
-    apps::handleFgExternal(p, s, tokenOr(c, 2, "0"), tokenOr(c, 1, "0"));
+    apps::handleFgExternal(p, s, tokenOr(c, 2, kZero), tokenOr(c, 1, kZero));
   } else if (verb == "SETSEL") {
-    commands::handleSetSel(p, s, tokenOr(c, 3, "0"), tokenOr(c, 1, ""), tokenOr(c, 2, ""));
+    commands::handleSetSel(p, s, tokenOr(c, 3, kZero), tokenOr(c, 1, kEmpty),
+                           tokenOr(c, 2, kEmpty));
   } else if (verb == "REPLACEWORD") {
-    commands::handleReplaceWord(p, s, tokenOr(c, 4, "0"), numberOf(c, 1), tokenOr(c, 2, ""),
-                                tokenOr(c, 3, ""));
+    commands::handleReplaceWord(p, s, tokenOr(c, 4, kZero), numberOf(c, 1), tokenOr(c, 2, kEmpty),
+                                tokenOr(c, 3, kEmpty));
   } else if (verb == "PASTEPID") {
-    input::handlePastePid(p, s, tokenOr(c, 2, "0"), tokenOr(c, 1, ""));
+    input::handlePastePid(p, s, tokenOr(c, 2, kZero), tokenOr(c, 1, kEmpty));
   }
   // Any other verb: no answer.
 }

@@ -38,7 +38,7 @@ class FaultTest : public SimTest {
   std::string request(const std::string& line) {
     const size_t before = responses().size();
     std::vector<std::string> parts = channel::tokenize(line);
-    helper::dispatchCommand(p(), s(), {channel::verbOf(parts[0]), parts, false});
+    helper::dispatchCommand(p(), s(), {channel::verbOf(parts[0]), parts, false, {}});
     const auto after = responses();
     EXPECT_EQ(after.size(), before + 1) << line << "\n" << desktop().describe();
     return after.size() > before ? after.back() : std::string();

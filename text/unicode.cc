@@ -25,27 +25,65 @@ std::string utf8Of(const icu::UnicodeString& u) {
   return out;
 }
 
+// Walks UTF-8 as ICU reads it, calling onInvalid(at, end) for each
+// ill-formed subsequence (a maximal subpart, each read as one U+FFFD). ICU
+// counts offsets in int32_t: a text longer than that is walked in windows,
+// each stopping short of its end so that no sequence is cut.
+template <typename OnInvalid>
+void walkUtf8(std::string_view bytes, OnInvalid onInvalid) {
+  constexpr size_t kWindow = size_t{1} << 30;
+  const auto* s = reinterpret_cast<const uint8_t*>(bytes.data());
+  const size_t n = bytes.size();
+  size_t pos = 0;
+  while (pos < n) {
+    const size_t window = std::min(n - pos, kWindow);
+    const uint8_t* w = s + pos;
+    const auto length = static_cast<int32_t>(window);
+    const int32_t stop = pos + window < n ? length - U8_MAX_LENGTH : length;
+    int32_t i = 0;
+    while (i < stop) {
+      if (w[i] < 0x80) {
+        ++i;
+        continue;
+      }
+      const int32_t at = i;
+      UChar32 c;
+      U8_NEXT(w, i, length, c);
+      if (c < 0) onInvalid(pos + static_cast<size_t>(at), pos + static_cast<size_t>(i));
+    }
+    pos += static_cast<size_t>(i);
+  }
+}
+
+constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
+
 }  // namespace
 
 bool isValidUtf8(std::string_view bytes) {
-  const auto* s = reinterpret_cast<const uint8_t*>(bytes.data());
-  const int32_t length = static_cast<int32_t>(bytes.size());
-  int32_t i = 0;
-  while (i < length) {
-    if (s[i] < 0x80) {
-      ++i;
-      continue;
-    }
-    UChar32 c;
-    U8_NEXT(s, i, length, c);
-    if (c < 0) return false;
-  }
-  return true;
+  bool valid = true;
+  walkUtf8(bytes, [&](size_t, size_t) { valid = false; });
+  return valid;
 }
 
+// Straight from UTF-8 to UTF-8, sized once: through UTF-16 a line of invalid
+// bytes cost five times its length at once.
 std::string sanitizeUtf8(std::string_view bytes) {
-  if (isValidUtf8(bytes)) return std::string(bytes);
-  return utf8Of(fromUtf8(bytes));
+  size_t invalid = 0, invalidBytes = 0;
+  walkUtf8(bytes, [&](size_t at, size_t end) {
+    ++invalid;
+    invalidBytes += end - at;
+  });
+  if (invalid == 0) return std::string(bytes);
+  std::string out;
+  out.reserve(bytes.size() - invalidBytes + invalid * kReplacement.size());
+  size_t copied = 0;
+  walkUtf8(bytes, [&](size_t at, size_t end) {
+    out.append(bytes.substr(copied, at - copied));
+    out.append(kReplacement);
+    copied = end;
+  });
+  out.append(bytes.substr(copied));
+  return out;
 }
 
 std::string toUpper(std::string_view utf8) {
