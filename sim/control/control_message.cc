@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "sim/json/checked_json.h"
 #include "sim/model/desktop.h"
 #include "text/unicode.h"
 
@@ -146,12 +147,15 @@ const std::vector<ControlOp>& controlOps() {
 }
 
 std::string handleControlMessage(Desktop& desktop, std::string_view line) {
-  json message;
-  try {
-    message = json::parse(line);
-  } catch (const json::exception& e) {  // also a number too large for a double
-    return dump(failure(std::string("not JSON: ") + e.what()));
+  CheckedJson checked = parseCheckedJson(line, /*allowComments=*/false);
+  if (!checked.syntaxError.empty()) return dump(failure("not JSON: " + checked.syntaxError));
+  if (!checked.value) {
+    std::string problems;
+    for (const auto& problem : checked.problems)
+      problems += (problems.empty() ? "" : "; ") + problem;
+    return dump(failure(problems));
   }
+  json& message = *checked.value;
   if (!message.is_object()) return dump(failure("expected a JSON object"));
   const auto withId = [&message](json reply) {
     if (message.contains("id")) reply["id"] = message["id"];

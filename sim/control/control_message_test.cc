@@ -76,6 +76,13 @@ TEST_F(ControlMessageTest, MalformedMessagesAreRefusedClearlyAndChangeNothing) {
       {"{\"op\": \"pasteboard\", \"items\": [[{\"type\": \"t\"}]]}", "\"items\"[0][0]: expected"},
       {"{\"op\": \"pasteboard\", \"items\": [{\"type\": \"t\", \"text\": \"x\"}]}",
        "\"items\"[0]: expected a list"},
+      {"{\"op\": \"pasteboard\", \"items\": [[{\"type\": \"t\", \"text\": \"a\"}, "
+       "{\"type\": \"t\", \"text\": \"b\"}]]}",
+       "\"items\"[0][1]: the item already has this type"},
+      {"{\"op\": \"front\", \"pid\": 501, \"pid\": 502}", "/pid: the key appears more than once"},
+      {"{\"op\": \"front\", \"pid\": 502, \"id\": " + std::string(100'000, '[') +
+           std::string(100'000, ']') + "}",
+       "/id/0/0"},
       {"{\"op\": \"type\"}", "\"text\" is missing"},
       {"{\"op\": \"key\", \"keyCode\": 70000}", "\"keyCode\": expected an integer from 0 to 65535"},
       {"{\"op\": \"key\", \"keyCode\": 8, \"modifiers\": [\"hyper\"]}", "expected a list of"},

@@ -151,7 +151,13 @@ std::optional<std::vector<platform::PasteboardItem>> pasteboardItems(ControlArgs
         args.fail(here + ": \"base64\" is not padded standard Base64");
         return std::nullopt;
       }
-      pairs.emplace_back(entry["type"].get<std::string>(), std::move(data));
+      const std::string type = entry["type"].get<std::string>();
+      for (const auto& [earlier, ignored] : pairs)
+        if (earlier == type) {
+          args.fail(here + ": the item already has this type");
+          return std::nullopt;
+        }
+      pairs.emplace_back(type, std::move(data));
     }
   }
   return items;

@@ -7,6 +7,7 @@
 #include <set>
 #include <sstream>
 
+#include "sim/json/checked_json.h"
 #include "sim/scenario/scenario_sections.h"
 
 namespace mh::sim {
@@ -14,77 +15,6 @@ namespace mh::sim {
 namespace {
 
 using nlohmann::json;
-
-std::string pointerToken(const std::string& key) {
-  std::string out;
-  for (char c : key) {
-    if (c == '~') {
-      out += "~0";
-    } else if (c == '/') {
-      out += "~1";
-    } else {
-      out += c;
-    }
-  }
-  return out;
-}
-
-// The JSON library keeps the last of repeated keys; a scenario author almost
-// certainly meant something else, so each repeat is a problem of its own.
-class DuplicateKeyFinder {
- public:
-  explicit DuplicateKeyFinder(ScenarioErrors& errors) : errors_(errors) {}
-
-  bool operator()(int, json::parse_event_t event, json& parsed) {
-    switch (event) {
-      case json::parse_event_t::object_start:
-      case json::parse_event_t::array_start:
-        countElement();
-        frames_.push_back({event == json::parse_event_t::array_start, -1, {}, {}});
-        break;
-      case json::parse_event_t::key:
-        if (parsed.is_string()) {
-          Frame& frame = frames_.back();
-          frame.key = parsed.get<std::string>();
-          if (!frame.keys.insert(frame.key).second)
-            errors_.add(place() + "/" + pointerToken(frame.key), "the key appears more than once");
-        }
-        break;
-      case json::parse_event_t::value:
-        countElement();
-        break;
-      case json::parse_event_t::object_end:
-      case json::parse_event_t::array_end:
-        if (!frames_.empty()) frames_.pop_back();
-        break;
-    }
-    return true;
-  }
-
- private:
-  struct Frame {
-    bool isArray;
-    int64_t index;
-    std::string key;
-    std::set<std::string> keys;
-  };
-
-  void countElement() {
-    if (!frames_.empty() && frames_.back().isArray) ++frames_.back().index;
-  }
-
-  // The pointer of the innermost open object or array.
-  std::string place() const {
-    std::string out;
-    for (size_t i = 0; i + 1 < frames_.size(); ++i)
-      out += "/" +
-             (frames_[i].isArray ? std::to_string(frames_[i].index) : pointerToken(frames_[i].key));
-    return out;
-  }
-
-  ScenarioErrors& errors_;
-  std::vector<Frame> frames_;
-};
 
 std::vector<ScenarioSection> sections() {
   return {appsScenarioSection(), axScenarioSection(), inputScenarioSection(),
@@ -99,7 +29,7 @@ void refuseUnknownKeys(const json& doc, const std::vector<ScenarioSection>& all,
     appKeys.insert(section.appKeys.begin(), section.appKeys.end());
   }
   for (const auto& [key, value] : doc.items())
-    if (!topKeys.contains(key)) errors.add("/" + pointerToken(key), "unknown key");
+    if (!topKeys.contains(key)) errors.add("/" + jsonPointerToken(key), "unknown key");
   const auto apps = doc.find("apps");
   if (apps == doc.end() || !apps->is_array()) return;
   for (size_t i = 0; i < apps->size(); ++i) {
@@ -107,15 +37,8 @@ void refuseUnknownKeys(const json& doc, const std::vector<ScenarioSection>& all,
     if (!entry.is_object()) continue;
     for (const auto& [key, value] : entry.items())
       if (!appKeys.contains(key))
-        errors.add("/apps/" + std::to_string(i) + "/" + pointerToken(key), "unknown key");
+        errors.add("/apps/" + std::to_string(i) + "/" + jsonPointerToken(key), "unknown key");
   }
-}
-
-// Without the library's "[json.exception.parse_error.101] " prefix.
-std::string parseProblem(const json::exception& e) {
-  std::string what = e.what();
-  const size_t bracket = what.find("] ");
-  return bracket == std::string::npos ? what : what.substr(bracket + 2);
 }
 
 }  // namespace
@@ -123,14 +46,16 @@ std::string parseProblem(const json::exception& e) {
 ScenarioResult parseScenario(std::string_view jsonText) {
   ScenarioErrors errors;
   ScenarioResult result;
-  json doc;
-  try {
-    doc = json::parse(jsonText, DuplicateKeyFinder(errors), /*allow_exceptions=*/true,
-                      /*ignore_comments=*/true);
-  } catch (const json::exception& e) {  // also a number too large for a double
-    result.problems = {"not valid JSON: " + parseProblem(e)};
+  CheckedJson checked = parseCheckedJson(jsonText, /*allowComments=*/true);
+  if (!checked.syntaxError.empty()) {
+    result.problems = {"not valid JSON: " + checked.syntaxError};
     return result;
   }
+  if (!checked.value) {
+    result.problems = std::move(checked.problems);
+    return result;
+  }
+  const json& doc = *checked.value;
   if (!doc.is_object()) {
     errors.add("", "a scenario is a JSON object");
     result.problems = std::move(errors.messages);
@@ -151,6 +76,8 @@ ScenarioResult parseScenario(std::string_view jsonText) {
     result.model = std::move(model);
   } else {
     result.problems = std::move(errors.messages);
+    if (errors.dropped > 0)
+      result.problems.push_back(std::to_string(errors.dropped) + " more problems");
   }
   return result;
 }

@@ -8,14 +8,22 @@
 #include <string>
 #include <vector>
 
+#include "sim/json/checked_json.h"
 #include "sim/model/desktop.h"
 
 namespace mh::sim {
 
 // Problems found, each with its place (a JSON pointer such as /apps/2/pid).
+// A file with a mistake in each of many entries names the first ones and
+// counts the rest.
 struct ScenarioErrors {
   std::vector<std::string> messages;
+  size_t dropped = 0;
   void add(const std::string& place, const std::string& problem) {
+    if (messages.size() >= kMaxJsonProblems) {
+      ++dropped;
+      return;
+    }
     messages.push_back((place.empty() ? std::string("/") : place) + ": " + problem);
   }
 };
