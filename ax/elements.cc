@@ -45,7 +45,7 @@ AxElement appElement(platform::Platform& p, State& s, platform::Pid pid) {
   AxElement app = makeAppElement(p, pid);
   AxPidSets& sets = s.axPids();
   // One decision per pid, recorded first so it is never revisited.
-  if (!sets.manualAxEnabled.insert(pid).second) return app;
+  if (!sets.manualAxEnabled.insert(pid)) return app;
   if (apps::getAppInfo(p, s, pid).isBrowser) return app;
   if (p.ax.setAttribute(app, "AXManualAccessibility", true) == kAxSuccess)
     sets.chromiumPids.insert(pid);
@@ -71,7 +71,7 @@ AxElement focusedElement(platform::Platform& p, State& s, platform::Pid pid) {
   AxValue focused;
   if (p.ax.copyAttribute(app, "AXFocusedUIElement", &focused) != kAxSuccess) {
     // Waking and its retries happen once per pid for the life of the process.
-    if (!s.axPids().axWokenPids.insert(pid).second) return {};
+    if (!s.axPids().axWokenPids.insert(pid)) return {};
     wakeAXTree(p, app);
     bool found = false;
     // A hung application builds no tree while we wait.

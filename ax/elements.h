@@ -37,13 +37,33 @@ struct SelectionElement {
 std::optional<SelectionElement> selectionElement(platform::Platform& p, State& s, platform::Pid pid,
                                                  int pollMs);
 
-// Coaxing steps taken once per pid for the life of the helper; they only grow.
-// Main thread only.
+// Pids a coaxing step was taken for. A host naming ever new pids (SETSEL
+// with absent ones: a million cost 49 MB) must not grow it without bound:
+// once it holds kMaxPids, the next new pid starts it afresh, and the steps
+// are taken again as they would be in a new helper.
+class PidSet {
+ public:
+  static constexpr size_t kMaxPids = 4096;
+  // True when the pid is new.
+  bool insert(platform::Pid pid) {
+    if (pids_.size() >= kMaxPids && !pids_.contains(pid)) pids_.clear();
+    return pids_.insert(pid).second;
+  }
+  size_t count(platform::Pid pid) const { return pids_.count(pid); }
+  size_t size() const { return pids_.size(); }
+  bool empty() const { return pids_.empty(); }
+
+ private:
+  std::unordered_set<platform::Pid> pids_;
+};
+
+// Coaxing steps taken once per pid for the life of the helper. Main thread
+// only.
 struct AxPidSets {
-  std::unordered_set<platform::Pid> manualAxEnabled;
-  std::unordered_set<platform::Pid> chromiumPids;
-  std::unordered_set<platform::Pid> axWokenPids;
-  std::unordered_set<platform::Pid> enhancedAxEnabled;
+  PidSet manualAxEnabled;
+  PidSet chromiumPids;
+  PidSet axWokenPids;
+  PidSet enhancedAxEnabled;
 };
 
 }  // namespace mh::ax

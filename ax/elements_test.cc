@@ -101,6 +101,17 @@ TEST_F(ElementsTest, NullOrMistypedFocusGivesNothingWithoutWaking) {
   EXPECT_EQ(reads(app.node(), "AXWindows"), 0);
 }
 
+TEST(PidSet, NewPidsBeyondTheBoundStartItAfresh) {
+  PidSet pids;
+  for (platform::Pid pid = 1; pid <= static_cast<platform::Pid>(PidSet::kMaxPids); ++pid)
+    EXPECT_TRUE(pids.insert(pid));
+  EXPECT_FALSE(pids.insert(7));  // known: nothing forgotten
+  EXPECT_EQ(pids.size(), PidSet::kMaxPids);
+  EXPECT_TRUE(pids.insert(1'000'000));
+  EXPECT_EQ(pids.size(), 1u);
+  EXPECT_TRUE(pids.insert(7));
+}
+
 TEST_F(ElementsTest, WakingReadsChildrenOfAtMost300Elements) {
   const auto app = ax.app(kPid);
   const AxNode window = app.window();

@@ -144,6 +144,12 @@ void reportFloodMemory(const Subject& helper) {
     queued += "FG " + std::to_string(i) + std::string(kSpacesPerLine, ' ') + "\n";
   floods.push_back({"4096 lines of 20,000 spaces behind a slow GET", std::move(queued), kQueued + 1,
                     kSpacesPerLine + 9});
+  // Each a pid no application has: the helper remembers steps per pid.
+  constexpr int kPids = 1'000'000;
+  std::string pids;
+  for (int i = 1; i <= kPids; ++i)
+    pids += "SETSEL eA== " + std::to_string(100'000 + i) + " " + std::to_string(i) + "\n";
+  floods.push_back({"a million SETSEL, each to a new absent pid", std::move(pids), kPids, 28});
 
   std::printf("\n### Peak memory under floods\n\n");
   std::printf("| flood | longest line KiB | peak RSS KiB | goal: 2 × line + 32 MiB |\n");
