@@ -2,6 +2,7 @@
 
 #include <sys/types.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "channel/line_protocol.h"
@@ -29,21 +30,27 @@ constexpr size_t kLongestVerbKept = 64;
 // part of a sequence, so this is the line's reading, cut).
 QueuedCommand commandOf(std::string_view line) {
   QueuedCommand command;
-  size_t start = 0, count = 0;
+  // Sized once: growing it token by token cost more than the split.
+  command.parts.reserve(std::min<size_t>(
+      kKeptTokens, static_cast<size_t>(std::count(line.begin(), line.end(), ' ')) + 1));
+  size_t start = 0;
+  bool cut = false;
   std::string_view last;
   while (true) {
     const size_t space = line.find(' ', start);
     last = line.substr(start, space == std::string_view::npos ? space : space - start);
-    if (count < kKeptTokens)
+    if (command.parts.size() < kKeptTokens) {
       command.parts.push_back(
-          text::sanitizeUtf8(count == 0 ? last.substr(0, kLongestVerbKept) : last));
-    ++count;
+          text::sanitizeUtf8(command.parts.empty() ? last.substr(0, kLongestVerbKept) : last));
+    } else {
+      cut = true;
+    }
     if (space == std::string_view::npos) break;
     start = space + 1;
   }
   command.verb = verbOf(command.parts[0]);
   command.isPoll = isPollVerb(command.verb);
-  if (command.isPoll) command.lastToken = text::sanitizeUtf8(last);
+  if (command.isPoll) command.lastToken = cut ? text::sanitizeUtf8(last) : command.parts.back();
   return command;
 }
 

@@ -68,6 +68,7 @@ bool isValidUtf8(std::string_view bytes) {
 // Straight from UTF-8 to UTF-8, sized once: through UTF-16 a line of invalid
 // bytes cost five times its length at once.
 std::string sanitizeUtf8(std::string_view bytes) {
+  if (isAscii(bytes)) return std::string(bytes);
   size_t invalid = 0, invalidBytes = 0;
   walkUtf8(bytes, [&](size_t at, size_t end) {
     ++invalid;
