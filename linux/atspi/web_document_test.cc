@@ -118,6 +118,36 @@ TEST_F(WebDocument, ReadsTheSelectionWithEmbeddedObjectsInPlace) {
   EXPECT_GE(bounds->maxX(), std::max(first->maxX(), last->maxX()));
 }
 
+// A pinned piece that crosses a paragraph break: one rectangle per line, the
+// walk carried past the line feed between them.
+// (The page's own selection, which no AT-SPI call can set across objects:
+// this test comes before any that moves it.)
+TEST_F(WebDocument, RectOverAParagraphBreakGivesEachLineItsRectangle) {
+  const std::string text = kSelected;
+  ASSERT_EQ(read<std::string>(*ax_, *document_, "AXSelectedText"), text);
+
+  mh::testing::HelperProcess helper(mh::testing::binaryPath("mac-helper"));
+  helper.sendLine("GETPIN 1");
+  std::vector<std::string> lines;
+  for (int i = 0; i < 3; ++i) lines.push_back(helper.readLine().value_or("<none>"));
+  EXPECT_EQ(lines[2].rfind("OK:1;" + text::b64encode(text) + ";", 0), 0u) << lines[2];
+  helper.sendLine("RECT 0 " + std::to_string(text.size()) + " " + text::b64encode(text) + " 2");
+  const std::string rects = helper.readLine().value_or("<none>");
+  helper.sendLine("EXIT");
+  EXPECT_EQ(helper.waitExit(), 0);
+  ASSERT_EQ(rects.rfind("RC:2;", 0), 0u) << rects;
+  const std::string list = rects.substr(5, rects.rfind(';') - 5);
+  Rect first, second;
+  ASSERT_EQ(
+      std::sscanf(list.c_str(), "%lf,%lf,%lf,%lf|%lf,%lf,%lf,%lf", &first.x, &first.y, &first.width,
+                  &first.height, &second.x, &second.y, &second.width, &second.height),
+      8)
+      << rects;
+  EXPECT_EQ(std::count(list.begin(), list.end(), '|'), 1) << rects;
+  EXPECT_GE(second.minY(), first.maxY() - 1) << rects;
+  EXPECT_GT(first.width, second.width) << "\"Second\" is the shorter line: " << rects;
+}
+
 TEST_F(WebDocument, MarkersAndIndexesRoundTripInUnits) {
   const AxElement& doc = *document_;
   constexpr int64_t kEmojiSecondHalf = 51;  // "Second with an emoji " starts at 29
