@@ -43,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   };
   answers = 0;
   for (const auto& line : lines) {
-    mh::channel::QueuedCommand command{line[0], {line[1], line[2]}, false};
+    mh::channel::QueuedCommand command{line[0], {line[1], line[2]}, false, {}};
     mh::helper::dispatchCommand(p, s, command);
   }
   check(answers == static_cast<int>(std::size(lines)));

@@ -1,9 +1,13 @@
 // The trailing-word rule on any text: a word found is a non-empty end of the
 // text (or of the text without one final space when that is allowed), whole
-// UTF-8, and holds no space, tab or line break.
+// UTF-8, and holds no white space (a host replacing its length would delete
+// the text before it).
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+
+#include <unicode/uchar.h>
+#include <unicode/utf8.h>
 
 #include "text/trailing_word.h"
 #include "text/unicode.h"
@@ -12,6 +16,17 @@ namespace {
 
 void check(bool condition) {
   if (!condition) std::abort();
+}
+
+bool holdsWhiteSpace(const std::string& utf8) {
+  const auto* s = reinterpret_cast<const uint8_t*>(utf8.data());
+  const auto length = static_cast<int32_t>(utf8.size());
+  for (int32_t i = 0; i < length;) {
+    UChar32 c;
+    U8_NEXT(s, i, length, c);
+    if (c >= 0 && u_hasBinaryProperty(c, UCHAR_WHITE_SPACE)) return true;
+  }
+  return false;
 }
 
 bool endsWith(std::string_view text, std::string_view end) {
@@ -28,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const auto word = mh::text::extractTrailingWord(text, allowSpace);
   if (!word) return 0;
   check(!word->empty() && mh::text::isValidUtf8(*word));
-  check(word->find_first_of(" \t\r\n") == std::string::npos);
+  check(!holdsWhiteSpace(*word));
   std::string_view rest = text;
   if (allowSpace && !endsWith(rest, *word)) {
     if (endsWith(rest, " ")) {
