@@ -11,6 +11,7 @@
 #include "linux/atspi/ax_roles.h"
 #include "linux/atspi/flat_text.h"
 #include "linux/atspi/gerror_result.h"
+#include "linux/atspi/recent_page_reads.h"
 #include "linux/atspi/text_markers.h"
 
 namespace mh::atspi {
@@ -101,7 +102,8 @@ AxError applicationAttribute(AtspiAccessible* app, std::string_view name, AxValu
   return kAxErrorAttributeUnsupported;
 }
 
-AxError elementAttribute(AtspiAccessible* accessible, std::string_view name, AxValue* value) {
+AxError elementAttribute(AtspiAccessible* accessible, std::string_view name, AxValue* value,
+                         RecentPageReads& pageReads) {
   if (name == "AXRole") return roleOf(accessible, value);
   if (name == "AXTitle") return nameOf(accessible, value);
   if (name == "AXParent") return parentOf(accessible, value);
@@ -109,7 +111,7 @@ AxError elementAttribute(AtspiAccessible* accessible, std::string_view name, AxV
   if (name == "AXFocused") return answer(value, hasState(accessible, ATSPI_STATE_FOCUSED));
   if (name == "AXFrame" || name == "AXPosition" || name == "AXSize")
     return extentsOf(accessible, name, value);
-  if (auto error = copyTextAttribute(accessible, name, value)) return *error;
+  if (auto error = copyTextAttribute(accessible, name, value, pageReads)) return *error;
   if (auto error = copyTextMarkerAttribute(accessible, name, value)) return *error;
   return kAxErrorAttributeUnsupported;
 }
@@ -133,7 +135,9 @@ AxError enter(const platform::AxElement& element, float defaultTimeout, AtspiEle
 }  // namespace
 
 AtspiAccessibility::AtspiAccessibility(ActivePidSource activePid)
-    : activePid_(std::move(activePid)), focusMemory_(std::make_unique<FocusMemory>()) {}
+    : activePid_(std::move(activePid)),
+      focusMemory_(std::make_unique<FocusMemory>()),
+      pageReads_(std::make_unique<RecentPageReads>()) {}
 
 AtspiAccessibility::~AtspiAccessibility() = default;
 
@@ -201,7 +205,7 @@ AxError AtspiAccessibility::copyAttribute(const platform::AxElement& element, st
   if (const AxError error = enter(element, defaultTimeout_, &ref)) return error;
   if (ref->kind == AtspiElementRef::Kind::kApplication)
     return applicationAttribute(ref->accessible.get(), name, value, *focusMemory_);
-  return elementAttribute(ref->accessible.get(), name, value);
+  return elementAttribute(ref->accessible.get(), name, value, *pageReads_);
 }
 
 AxError AtspiAccessibility::copyParameterizedAttribute(const platform::AxElement& element,
@@ -211,10 +215,11 @@ AxError AtspiAccessibility::copyParameterizedAttribute(const platform::AxElement
   AtspiElementRef* ref = nullptr;
   if (const AxError error = enter(element, defaultTimeout_, &ref)) return error;
   if (ref->kind != AtspiElementRef::Kind::kElement) return kAxErrorAttributeUnsupported;
-  if (auto error = copyTextParameterizedAttribute(ref->accessible.get(), name, parameter, value))
+  if (auto error = copyTextParameterizedAttribute(ref->accessible.get(), name, parameter, value,
+                                                  *pageReads_))
     return *error;
-  if (auto error =
-          copyTextMarkerParameterizedAttribute(ref->accessible.get(), name, parameter, value))
+  if (auto error = copyTextMarkerParameterizedAttribute(ref->accessible.get(), name, parameter,
+                                                        value, *pageReads_))
     return *error;
   return kAxErrorAttributeUnsupported;
 }
@@ -223,10 +228,12 @@ AxError AtspiAccessibility::setAttribute(const platform::AxElement& element, std
                                          const AxValue& value) {
   AtspiElementRef* ref = nullptr;
   if (const AxError error = enter(element, defaultTimeout_, &ref)) return error;
-  FlatText::forgetRecent();  // a write may change any page's text
   // Applications take none: AT-SPI has no activation or accessibility
   // switches, and the logic's fallbacks cover them.
   if (ref->kind != AtspiElementRef::Kind::kElement) return kAxErrorAttributeUnsupported;
+  // A write of text may change any page's, and the change may not be
+  // reported before the next read.
+  if (name == "AXSelectedText" || name == "AXValue") pageReads_->forget();
   if (auto error = setTextAttribute(ref->accessible.get(), name, value, typist_)) return *error;
   if (name == "AXFocused") {
     const auto* on = std::get_if<bool>(&value);

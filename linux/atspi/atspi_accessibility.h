@@ -12,6 +12,7 @@
 namespace mh::atspi {
 
 class FocusMemory;
+class RecentPageReads;
 
 class AtspiAccessibility : public platform::Accessibility {
  public:
@@ -47,6 +48,7 @@ class AtspiAccessibility : public platform::Accessibility {
   ActivePidSource activePid_;
   TextTypist typist_;
   std::unique_ptr<FocusMemory> focusMemory_;
+  std::unique_ptr<RecentPageReads> pageReads_;
   float defaultTimeout_ = kDefaultTimeoutSeconds;
 };
 

@@ -367,9 +367,10 @@ bool isTextParameterizedAttribute(std::string_view name) {
 }  // namespace
 
 std::optional<AxError> copyTextAttribute(AtspiAccessible* accessible, std::string_view name,
-                                         AxValue* value) {
+                                         AxValue* value, RecentPageReads& pageReads) {
   if (!isTextAttribute(name)) return std::nullopt;
-  if (auto embedded = copyEmbeddedTextAttribute(accessible, name, value)) return embedded;
+  if (auto embedded = copyEmbeddedTextAttribute(accessible, name, value, pageReads))
+    return embedded;
   TextReader text(accessible);
   if (!text) return kAxErrorAttributeUnsupported;
   if (name == "AXSelectedText") return selectedText(text, value);
@@ -388,9 +389,11 @@ std::optional<AxError> copyTextAttribute(AtspiAccessible* accessible, std::strin
 
 std::optional<AxError> copyTextParameterizedAttribute(AtspiAccessible* accessible,
                                                       std::string_view name,
-                                                      const AxValue& parameter, AxValue* value) {
+                                                      const AxValue& parameter, AxValue* value,
+                                                      RecentPageReads& pageReads) {
   if (!isTextParameterizedAttribute(name)) return std::nullopt;
-  if (auto embedded = copyEmbeddedTextParameterizedAttribute(accessible, name, parameter, value))
+  if (auto embedded =
+          copyEmbeddedTextParameterizedAttribute(accessible, name, parameter, value, pageReads))
     return embedded;
   TextReader text(accessible);
   if (!text) return kAxErrorAttributeUnsupported;

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "linux/atspi/atspi_text_reader.h"
+#include "linux/atspi/recent_page_reads.h"
 #include "linux/atspi/text_typist.h"
 #include "platform/accessibility.h"
 
@@ -22,13 +23,16 @@ platform::AxError caretBounds(TextReader& text, int64_t offset, platform::AxValu
 platform::AxError selectCodePoints(TextReader& text, int64_t start, int64_t end);
 
 // Each gives nothing when the name is not a text attribute it answers, and
-// kAxErrorAttributeUnsupported when the object has no text.
+// kAxErrorAttributeUnsupported when the object has no text. Objects that
+// embed others are read whole, kept for a burst.
 std::optional<platform::AxError> copyTextAttribute(AtspiAccessible* accessible,
-                                                   std::string_view name, platform::AxValue* value);
+                                                   std::string_view name, platform::AxValue* value,
+                                                   RecentPageReads& pageReads);
 std::optional<platform::AxError> copyTextParameterizedAttribute(AtspiAccessible* accessible,
                                                                 std::string_view name,
                                                                 const platform::AxValue& parameter,
-                                                                platform::AxValue* value);
+                                                                platform::AxValue* value,
+                                                                RecentPageReads& pageReads);
 // A write of the selected text that the toolkit does not make (Chromium's
 // fields refuse editable-text calls, Firefox's answer success and change
 // nothing) is typed over the selection instead, when the object has the

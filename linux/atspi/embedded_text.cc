@@ -79,11 +79,11 @@ AxError boundsOfRange(const FlatText& flat, int64_t start, int64_t end, AxValue*
 }
 
 std::optional<AxError> copyEmbeddedTextAttribute(AtspiAccessible* accessible, std::string_view name,
-                                                 AxValue* value) {
+                                                 AxValue* value, RecentPageReads& pageReads) {
   if (!embedsObjects(accessible)) return std::nullopt;
   if (name == "AXInsertionPointLineNumber") return kAxErrorAttributeUnsupported;
   AxError error = kAxSuccess;
-  const auto flat = FlatText::readRecent(accessible, &error);
+  const auto flat = pageReads.read(accessible, &error);
   if (!flat) return error;
   if (name == "AXValue") return answer(value, flat->text());
   if (name == "AXNumberOfCharacters") return answer(value, flat->units());
@@ -96,11 +96,12 @@ std::optional<AxError> copyEmbeddedTextAttribute(AtspiAccessible* accessible, st
 std::optional<AxError> copyEmbeddedTextParameterizedAttribute(AtspiAccessible* accessible,
                                                               std::string_view name,
                                                               const AxValue& parameter,
-                                                              AxValue* value) {
+                                                              AxValue* value,
+                                                              RecentPageReads& pageReads) {
   if (!embedsObjects(accessible)) return std::nullopt;
   if (name == "AXLineForIndex" || name == "AXRangeForLine") return kAxErrorAttributeUnsupported;
   AxError error = kAxSuccess;
-  const auto flat = FlatText::readRecent(accessible, &error);
+  const auto flat = pageReads.read(accessible, &error);
   if (!flat) return error;
   const auto span = spanOf(*flat, parameter);
   if (!span) return kAxErrorIllegalArgument;

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "linux/atspi/flat_text.h"
+#include "linux/atspi/recent_page_reads.h"
 #include "platform/accessibility.h"
 
 namespace mh::atspi {
@@ -18,10 +19,11 @@ namespace mh::atspi {
 // unsupported (the logic falls back to the range's bounds).
 std::optional<platform::AxError> copyEmbeddedTextAttribute(AtspiAccessible* accessible,
                                                            std::string_view name,
-                                                           platform::AxValue* value);
+                                                           platform::AxValue* value,
+                                                           RecentPageReads& pageReads);
 std::optional<platform::AxError> copyEmbeddedTextParameterizedAttribute(
     AtspiAccessible* accessible, std::string_view name, const platform::AxValue& parameter,
-    platform::AxValue* value);
+    platform::AxValue* value, RecentPageReads& pageReads);
 std::optional<platform::AxError> setEmbeddedTextAttribute(AtspiAccessible* accessible,
                                                           std::string_view name,
                                                           const platform::AxValue& value);

@@ -1,7 +1,6 @@
 #include "linux/atspi/flat_text.h"
 
 #include <algorithm>
-#include <chrono>
 #include <climits>
 
 #include "linux/atspi/atspi_text_reader.h"
@@ -139,62 +138,6 @@ std::optional<FlatText> FlatText::read(AtspiAccessible* root, platform::AxError*
   }
   return flat;
 }
-
-namespace {
-
-struct RecentRead {
-  Accessible root;
-  std::shared_ptr<const FlatText> text;
-  std::chrono::steady_clock::time_point readAt;
-};
-
-// A few roots: the logic climbs from the focused element through its
-// ancestors.
-constexpr size_t kRecentRoots = 4;
-
-std::vector<RecentRead>& recentReads() {
-  static auto* reads = new std::vector<RecentRead>;
-  return *reads;
-}
-
-void forgetOnChange(AtspiEvent* event, void*) {
-  FlatText::forgetRecent();
-  g_boxed_free(ATSPI_TYPE_EVENT, event);
-}
-
-// Any page's text or objects changing drops the recent reads; the signals
-// are dispatched before every call, so a read is never answered from text
-// older than the last change the bus brought.
-void listenForChanges() {
-  static bool listening = false;
-  if (listening) return;
-  listening = true;
-  for (const char* type : {"object:text-changed", "object:children-changed"})
-    atspi_event_listener_register_from_callback(forgetOnChange, nullptr, nullptr, type, nullptr);
-}
-
-}  // namespace
-
-std::shared_ptr<const FlatText> FlatText::readRecent(AtspiAccessible* root,
-                                                     platform::AxError* error) {
-  const auto now = std::chrono::steady_clock::now();
-  auto& reads = recentReads();
-  std::erase_if(reads, [&](const RecentRead& read) {
-    return now - read.readAt >= std::chrono::milliseconds(kRecentMs);
-  });
-  listenForChanges();
-  for (const RecentRead& read : reads)
-    if (read.root.get() == root) return read.text;
-  auto text = read(root, error);
-  if (!text) return nullptr;
-  auto shared = std::make_shared<const FlatText>(std::move(*text));
-  if (reads.size() == kRecentRoots) reads.erase(reads.begin());
-  // Counted from the read's end: a big page takes longer than the window.
-  reads.push_back({Accessible::retain(root), shared, std::chrono::steady_clock::now()});
-  return shared;
-}
-
-void FlatText::forgetRecent() { recentReads().clear(); }
 
 int64_t FlatText::unitsInto(const Run& run, int64_t codePoints) {
   const auto astral = std::lower_bound(run.astral.begin(), run.astral.end(), codePoints);

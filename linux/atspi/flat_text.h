@@ -7,7 +7,6 @@
 
 #include <atspi/atspi.h>
 
-#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -29,16 +28,6 @@ class FlatText {
   // Walks the root and what it embeds, depth first, up to a bound; nothing
   // with *error set when the root's text cannot be read.
   static std::optional<FlatText> read(AtspiAccessible* root, platform::AxError* error);
-  // The same, answered from a read of the same root made within the last
-  // kRecentMs while no text or object changed on the bus: the logic asks
-  // several questions of one page in a row (text, range and bounds; four per
-  // line of a RECT), and a page of a thousand objects costs about a second
-  // per read.
-  static constexpr int kRecentMs = 200;
-  static std::shared_ptr<const FlatText> readRecent(AtspiAccessible* root,
-                                                    platform::AxError* error);
-  // Drops the recent reads: after a write, or between tests.
-  static void forgetRecent();
 
   const std::string& text() const { return text_; }  // UTF-8
   int64_t units() const { return units_; }

@@ -94,7 +94,8 @@ std::optional<AxError> copyTextMarkerAttribute(AtspiAccessible* accessible, std:
 std::optional<AxError> copyTextMarkerParameterizedAttribute(AtspiAccessible* accessible,
                                                             std::string_view name,
                                                             const AxValue& parameter,
-                                                            AxValue* value) {
+                                                            AxValue* value,
+                                                            RecentPageReads& pageReads) {
   const bool known = name == "AXStringForTextMarkerRange" || name == "AXBoundsForTextMarkerRange" ||
                      name == "AXIndexForTextMarker" || name == "AXTextMarkerForIndex" ||
                      name == "AXLineTextMarkerRangeForTextMarker" ||
@@ -102,7 +103,7 @@ std::optional<AxError> copyTextMarkerParameterizedAttribute(AtspiAccessible* acc
   if (!known) return std::nullopt;
   if (!insideWebDocument(accessible)) return platform::kAxErrorAttributeUnsupported;
   AxError error = kAxSuccess;
-  const auto flat = FlatText::readRecent(accessible, &error);
+  const auto flat = pageReads.read(accessible, &error);
   if (!flat) return error;
   if (name == "AXIndexForTextMarker") {
     const auto* marker = std::get_if<TextMarker>(&parameter);

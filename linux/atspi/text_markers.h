@@ -10,6 +10,7 @@
 #include <optional>
 #include <string_view>
 
+#include "linux/atspi/recent_page_reads.h"
 #include "platform/accessibility.h"
 
 namespace mh::atspi {
@@ -20,6 +21,6 @@ std::optional<platform::AxError> copyTextMarkerAttribute(AtspiAccessible* access
                                                          platform::AxValue* value);
 std::optional<platform::AxError> copyTextMarkerParameterizedAttribute(
     AtspiAccessible* accessible, std::string_view name, const platform::AxValue& parameter,
-    platform::AxValue* value);
+    platform::AxValue* value, RecentPageReads& pageReads);
 
 }  // namespace mh::atspi

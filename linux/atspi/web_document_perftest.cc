@@ -1,5 +1,5 @@
 // What a big web page costs: the document's text read whole (every question
-// after a change pays this), and a question answered from the burst's read.
+// after a burst pays this), and a question answered from the burst's read.
 // Needs a desktop session and Chromium; run by scripts/bench.sh.
 #include <benchmark/benchmark.h>
 
@@ -13,7 +13,6 @@
 #include "linux/atspi/atspi_accessibility.h"
 #include "linux/atspi/ax_read_test_support.h"
 #include "linux/atspi/chromium_test_support.h"
-#include "linux/atspi/flat_text.h"
 
 namespace mh::atspi {
 namespace {
@@ -59,7 +58,6 @@ struct Page {
           auto focused = testing::read<platform::AxElement>(ax, app, "AXFocusedUIElement");
           if (!focused || testing::read<std::string>(ax, *focused, "AXRole") != "AXWebArea")
             return false;
-          FlatText::forgetRecent();
           const auto text = testing::read<std::string>(ax, *focused, "AXSelectedText");
           if (!text || text->empty()) return false;
           document = std::move(focused);
@@ -79,18 +77,25 @@ Page& page() {
   return *shared;
 }
 
+// Each iteration with a service of its own: nothing read before.
 void BM_WebDocumentWholeRead(benchmark::State& state) {
   Page& p = page();
   if (!p.missing.empty()) return state.SkipWithError(p.missing.c_str());
   for (auto _ : state) {
-    FlatText::forgetRecent();
+    state.PauseTiming();
+    auto fresh = std::make_unique<AtspiAccessibility>();
+    state.ResumeTiming();
     platform::AxValue value;
-    p.ax.copyAttribute(*p.document, "AXNumberOfCharacters", &value);
+    fresh->copyAttribute(*p.document, "AXNumberOfCharacters", &value);
     benchmark::DoNotOptimize(value);
+    state.PauseTiming();
+    fresh.reset();
+    state.ResumeTiming();
   }
 }
 BENCHMARK(BM_WebDocumentWholeRead)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// Questions in a row, as a RECT asks them: answered from the burst's read.
 void BM_WebDocumentSelectionInBurst(benchmark::State& state) {
   Page& p = page();
   if (!p.missing.empty()) return state.SkipWithError(p.missing.c_str());

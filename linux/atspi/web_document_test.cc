@@ -294,6 +294,56 @@ TEST_F(WebDocument, ZGetPinAndRectThroughTheHelper) {
   }
 }
 
+// A script changes the text inside a link (Chromium reports a new name for
+// it) and a paragraph's own text (Chromium reports nothing): the next
+// answers show both, and match those of a service that read nothing before.
+TEST(WebChanges, AChangeInOneObjectShowsInTheNextAnswers) {
+  if (const std::string missing = testing::chromiumMissing(); !missing.empty())
+    GTEST_SKIP() << missing;
+  AtspiAccessibility ax;
+  if (!ax.isProcessTrusted()) GTEST_SKIP() << "the AT-SPI bus does not answer";
+  const auto browser =
+      testing::startChromium("file://" MH_SOURCE_DIR "/linux/atspi/testdata/web_changes.html");
+  const AxElement app = ax.createApplication(browser->pid());
+  constexpr char kSpanning[] = "One alpha line.\nTwo beta line.\nThree";
+  std::optional<AxElement> document;
+  testing::waitUntil(
+      [&] {
+        auto focused = read<AxElement>(ax, app, "AXFocusedUIElement");
+        if (!focused || read<std::string>(ax, *focused, "AXSelectedText") != kSpanning)
+          return false;
+        document = std::move(focused);
+        return true;
+      },
+      std::chrono::seconds(40));
+  ASSERT_TRUE(document) << "Chromium never showed the page's selection";
+  for (const std::string word : {"fox", "gamma", "Three"}) {
+    // ASCII before each word: its byte offset is its index.
+    const std::string before = read<std::string>(ax, *document, "AXValue").value_or("");
+    const size_t at = before.find(word);
+    ASSERT_NE(at, std::string::npos) << before;
+    const Range selection{static_cast<int64_t>(at), static_cast<int64_t>(word.size())};
+    ASSERT_EQ(ax.setAttribute(*document, "AXSelectedTextRange", selection), platform::kAxSuccess);
+    const std::string changed =
+        "Status: moved to " + word + " so far.\nOne alpha line.\nTwo " + word + " beta line.";
+    EXPECT_TRUE(testing::waitUntil(
+        [&] {
+          return read<std::string>(ax, *document, "AXValue").value_or("").starts_with(changed);
+        },
+        std::chrono::seconds(2)))
+        << read<std::string>(ax, *document, "AXValue").value_or("<none>");
+    AtspiAccessibility fresh;
+    EXPECT_EQ(read<std::string>(ax, *document, "AXValue"),
+              read<std::string>(fresh, *document, "AXValue"));
+    const auto range = read<Range>(ax, *document, "AXSelectedTextRange");
+    const auto freshRange = read<Range>(fresh, *document, "AXSelectedTextRange");
+    ASSERT_TRUE(range && freshRange);
+    EXPECT_EQ(range->location, freshRange->location);
+    EXPECT_EQ(range->length, selection.length);
+    EXPECT_EQ(read<std::string>(ax, *document, "AXSelectedText"), word);
+  }
+}
+
 // An editable region with a link and an emoji in it: the word before the
 // caret, found and replaced through the real mac-helper, with the link's text
 // in place and the caret counted past the emoji in UTF-16 units.
