@@ -49,6 +49,8 @@ class RealApp {
   void skipOrStart(const std::string& program) {
     if (const std::string missing = atspi::testing::desktopMissing(); !missing.empty())
       GTEST_SKIP() << missing << ": run under scripts/desktop-session.sh";
+    if (const std::string leftOut = atspi::testing::realAppsLeftOut(); !leftOut.empty())
+      GTEST_SKIP() << leftOut;
     if (!programInstalled(program))
       GTEST_SKIP() << program << " is not installed (scripts/install-deps.sh)";
     if (!ax_.isProcessTrusted()) GTEST_SKIP() << "the AT-SPI bus does not answer";

@@ -174,8 +174,10 @@ constexpr int kCaretPollMs = 10;
 constexpr int kEditPolls = 25;
 constexpr int kEditPollMs = 10;
 // Typed keys wait in the application's queue, behind any work it has; taken
-// as lost too early, they would be typed a second time by a fallback.
-constexpr int kTypedPolls = 200;
+// as lost too early, they are typed a second time by the logic's fallback
+// (Chromium, starved on a loaded machine, showed "fix thet" for "fix the"
+// after 2 s).
+constexpr int kTypedPolls = 500;
 
 // Chromium applies a selection a moment after it answers (the first read
 // still shows the caret), and keys sent before it shows would land at the

@@ -4,6 +4,7 @@ namespace mh::atspi::testing {
 
 std::string chromiumMissing() {
   if (std::string missing = desktopMissing(); !missing.empty()) return missing;
+  if (std::string leftOut = realAppsLeftOut(); !leftOut.empty()) return leftOut;
   if (!programInstalled("chromium")) return "chromium is not installed";
   return {};
 }

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <string_view>
 #include <thread>
 
 extern char** environ;
@@ -20,6 +21,13 @@ std::string desktopMissing() {
   const char* bus = std::getenv("DBUS_SESSION_BUS_ADDRESS");
   const char* a11y = std::getenv("AT_SPI_BUS_ADDRESS");
   if ((!bus || !*bus) && (!a11y || !*a11y)) return "no D-Bus session";
+  return {};
+}
+
+std::string realAppsLeftOut() {
+  const char* wanted = std::getenv("MH_REAL_APPS");
+  if (wanted && std::string_view(wanted) == "0")
+    return "real applications left out (MH_REAL_APPS=0)";
   return {};
 }
 

@@ -14,6 +14,10 @@ namespace mh::atspi::testing {
 // Why the desktop tests cannot run here, or empty when they can.
 std::string desktopMissing();
 bool programInstalled(const std::string& name);
+// Why the big real applications (Chromium, LibreOffice, Firefox, Qt and
+// terminals) are left out: MH_REAL_APPS=0 leaves them to the suites that
+// do not slow everything down (the thread sanitizer's); empty otherwise.
+std::string realAppsLeftOut();
 
 class ChildApp {
  public:
