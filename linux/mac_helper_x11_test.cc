@@ -5,6 +5,9 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "linux/atspi/atspi_accessibility.h"
 #include "linux/atspi/ax_read_test_support.h"
@@ -232,6 +235,40 @@ TEST_F(MacHelperOnX11Test, ReplaceWordAndPastePidInATerminal) {
   helper.sendLine("EXIT");
   helper.readAll();
   EXPECT_EQ(helper.waitExit(), 0);
+}
+
+// xterm has no accessibility: its line is edited by the program that reads
+// it. REPLACEWORD takes the word back with BackSpace and types the new one,
+// and the program reads the corrected line.
+TEST_F(MacHelperOnX11Test, ReplaceWordInXtermCorrectsTheLineItsProgramReads) {
+  const std::filesystem::path out =
+      std::filesystem::temp_directory_path() / ("mh-xterm-line-" + std::to_string(getpid()));
+  std::filesystem::remove(out);
+  const auto xterm =
+      spawn({"xterm", "-geometry", "60x10+70+80", "-e", "sh", "-c",
+             "IFS= read -r line; printf %s \"$line\" > \"$0\"; sleep 600", out.string()});
+  if (!xterm) GTEST_SKIP() << "xterm is missing";
+  const auto window = waitForWindowOf(*xterm);
+  ASSERT_TRUE(window) << "xterm showed no window";
+  activateAndWait(*window);
+  HelperProcess helper(binaryPath("mac-helper"));
+  ASSERT_EQ(helper.readLine(), "PERMS im=granted");
+  ASSERT_TRUE(helper.readLine());  // READY
+  userType("fix teh");
+  helper.sendLine("REPLACEWORD 3 " + text::b64encode("the") + " " + std::to_string(*xterm) + " 1");
+  EXPECT_EQ(helper.readLine(), "OK:1;1");
+  userType("\n");
+  std::string line;
+  EXPECT_TRUE(testing::waitUntil([&] {
+    std::ifstream file(out);
+    line.assign(std::istreambuf_iterator<char>(file), {});
+    return !line.empty();
+  })) << "the program read no line";
+  EXPECT_EQ(line, "fix the");
+  helper.sendLine("EXIT");
+  helper.readAll();
+  EXPECT_EQ(helper.waitExit(), 0);
+  std::filesystem::remove(out);
 }
 
 TEST_F(MacHelperOnX11Test, FgNamesARealApplication) {

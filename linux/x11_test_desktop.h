@@ -240,7 +240,8 @@ class X11DesktopTest : public ::testing::Test {
   void userType(const std::string& text) {
     for (char c : text) {
       x_->with([&](Display* d) {
-        const KeyCode code = XKeysymToKeycode(d, c == ' ' ? XK_space : static_cast<KeySym>(c));
+        const KeySym keysym = c == ' ' ? XK_space : c == '\n' ? XK_Return : static_cast<KeySym>(c);
+        const KeyCode code = XKeysymToKeycode(d, keysym);
         XTestFakeKeyEvent(d, code, True, CurrentTime);
         XTestFakeKeyEvent(d, code, False, CurrentTime);
         XSync(d, False);
