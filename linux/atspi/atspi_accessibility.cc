@@ -228,12 +228,12 @@ AxError AtspiAccessibility::setAttribute(const platform::AxElement& element, std
                                          const AxValue& value) {
   AtspiElementRef* ref = nullptr;
   if (const AxError error = enter(element, defaultTimeout_, &ref)) return error;
+  // A write may change any page's text (a page's script answers a new
+  // selection or focus too), and the change may be reported late or never.
+  pageReads_->forget();
   // Applications take none: AT-SPI has no activation or accessibility
   // switches, and the logic's fallbacks cover them.
   if (ref->kind != AtspiElementRef::Kind::kElement) return kAxErrorAttributeUnsupported;
-  // A write of text may change any page's, and the change may not be
-  // reported before the next read.
-  if (name == "AXSelectedText" || name == "AXValue") pageReads_->forget();
   if (auto error = setTextAttribute(ref->accessible.get(), name, value, typist_)) return *error;
   if (name == "AXFocused") {
     const auto* on = std::get_if<bool>(&value);

@@ -31,8 +31,8 @@ class RecentPageReads {
   // The root's text as read within the last kRecentMs while no change was
   // reported on the bus, else read now.
   std::shared_ptr<const FlatText> read(AtspiAccessible* root, platform::AxError* error);
-  // After the helper wrote text: its change may be reported after the next
-  // read.
+  // After any write by the helper: what it changed may be reported late or
+  // never.
   void forget() { reads_.clear(); }
 
  private:
