@@ -3,6 +3,8 @@
 // focused element.
 #pragma once
 
+#include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,19 +28,31 @@ std::optional<T> read(AtspiAccessibility& ax, const platform::AxElement& e, std:
   return std::nullopt;
 }
 
-// The application's focused element once it has the role; absent when it
-// never does within waitUntil's bound.
+// The application's focused element once `ready` holds for it; absent when
+// it never does within the bound.
+inline std::optional<platform::AxElement> waitForFocusedWhere(
+    AtspiAccessibility& ax, const platform::AxElement& app,
+    const std::function<bool(const platform::AxElement&)>& ready,
+    std::chrono::milliseconds bound = std::chrono::seconds(15)) {
+  std::optional<platform::AxElement> found;
+  waitUntil(
+      [&] {
+        auto focused = read<platform::AxElement>(ax, app, "AXFocusedUIElement");
+        if (!focused || !ready(*focused)) return false;
+        found = std::move(focused);
+        return true;
+      },
+      bound);
+  return found;
+}
+
+// The application's focused element once it has the role.
 inline std::optional<platform::AxElement> waitForFocused(AtspiAccessibility& ax,
                                                          const platform::AxElement& app,
                                                          std::string_view role) {
-  std::optional<platform::AxElement> found;
-  waitUntil([&] {
-    auto focused = read<platform::AxElement>(ax, app, "AXFocusedUIElement");
-    if (!focused || read<std::string>(ax, *focused, "AXRole") != role) return false;
-    found = std::move(focused);
-    return true;
+  return waitForFocusedWhere(ax, app, [&](const platform::AxElement& focused) {
+    return read<std::string>(ax, focused, "AXRole") == role;
   });
-  return found;
 }
 
 }  // namespace mh::atspi::testing

@@ -35,6 +35,9 @@ constexpr char kWholeText[] =
     "Alpha beta gamma link delta.\nSecond with an emoji \U0001F600 here.\n"
     "one two three four five six seven eight nine ten eleven twelve";
 
+// Chromium started cold on a loaded machine takes its time to show a page.
+constexpr auto kPageShows = std::chrono::seconds(40);
+
 class WebDocument : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -46,15 +49,14 @@ class WebDocument : public ::testing::Test {
             .release();
     const AxElement app = ax_->createApplication(browser_->pid());
     // Chromium builds the page's tree after its window shows.
-    testing::waitUntil(
-        [&] {
-          auto focused = read<AxElement>(*ax_, app, "AXFocusedUIElement");
-          if (!focused || read<std::string>(*ax_, *focused, "AXRole") != "AXWebArea") return false;
-          if (read<std::string>(*ax_, *focused, "AXValue") != kWholeText) return false;
-          document_ = new AxElement(*focused);
-          return true;
+    const auto document = testing::waitForFocusedWhere(
+        *ax_, app,
+        [](const AxElement& focused) {
+          return read<std::string>(*ax_, focused, "AXRole") == "AXWebArea" &&
+                 read<std::string>(*ax_, focused, "AXValue") == kWholeText;
         },
-        std::chrono::seconds(40));
+        kPageShows);
+    if (document) document_ = new AxElement(*document);
   }
   static void TearDownTestSuite() {
     delete document_;
@@ -306,16 +308,12 @@ TEST(WebChanges, AChangeInOneObjectShowsInTheNextAnswers) {
       testing::startChromium("file://" MH_SOURCE_DIR "/linux/atspi/testdata/web_changes.html");
   const AxElement app = ax.createApplication(browser->pid());
   constexpr char kSpanning[] = "One alpha line.\nTwo beta line.\nThree";
-  std::optional<AxElement> document;
-  testing::waitUntil(
-      [&] {
-        auto focused = read<AxElement>(ax, app, "AXFocusedUIElement");
-        if (!focused || read<std::string>(ax, *focused, "AXSelectedText") != kSpanning)
-          return false;
-        document = std::move(focused);
-        return true;
+  const auto document = testing::waitForFocusedWhere(
+      ax, app,
+      [&](const AxElement& focused) {
+        return read<std::string>(ax, focused, "AXSelectedText") == kSpanning;
       },
-      std::chrono::seconds(40));
+      kPageShows);
   ASSERT_TRUE(document) << "Chromium never showed the page's selection";
   for (const std::string word : {"fox", "gamma", "Three"}) {
     // ASCII before each word: its byte offset is its index.
@@ -355,17 +353,12 @@ TEST(WebEditor, WordAndReplaceWordThroughTheHelper) {
   const auto browser =
       testing::startChromium("file://" MH_SOURCE_DIR "/linux/atspi/testdata/web_editor.html");
   const AxElement app = ax.createApplication(browser->pid());
-  std::optional<AxElement> editor;
-  testing::waitUntil(
-      [&] {
-        auto focused = read<AxElement>(ax, app, "AXFocusedUIElement");
-        if (!focused ||
-            read<std::string>(ax, *focused, "AXValue") != "Visit the site \U0001F600 and fix teh")
-          return false;
-        editor = std::move(focused);
-        return true;
+  const auto editor = testing::waitForFocusedWhere(
+      ax, app,
+      [&](const AxElement& focused) {
+        return read<std::string>(ax, focused, "AXValue") == "Visit the site \U0001F600 and fix teh";
       },
-      std::chrono::seconds(40));
+      kPageShows);
   ASSERT_TRUE(editor) << "Chromium never focused the page's editor";
   const auto caret = read<Range>(ax, *editor, "AXSelectedTextRange");
   ASSERT_TRUE(caret);
