@@ -1,0 +1,94 @@
+#!/usr/bin/env bash
+# Runs a command on a fresh headless Wayland desktop: sway (wlroots) with no
+# screen and no input devices, a D-Bus session bus and the accessibility bus.
+# sway refuses to run as root, so as root the session and the command run as
+# the unprivileged user mh-wayland (created when missing); the command must
+# then be readable by that user. Only the processes started here are stopped
+# afterwards; the command's exit status is returned.
+#   scripts/wayland-session.sh COMMAND [ARGS...]
+set -uo pipefail
+if (($# == 0)); then
+  echo "usage: $0 COMMAND [ARGS...]" >&2
+  exit 2
+fi
+
+fail() {
+  echo "wayland-session: $*" >&2
+  exit 1
+}
+
+if [[ $(id -u) -eq 0 ]]; then
+  user=mh-wayland
+  id "$user" >/dev/null 2>&1 || useradd --system --no-create-home --shell /usr/sbin/nologin "$user" ||
+    fail "cannot create the user $user"
+  home=$(mktemp -d /tmp/mh-wayland-home.XXXXXX)
+  chown "$user:" "$home"
+  exec setpriv --reuid="$user" --regid="$(id -g "$user")" --clear-groups \
+    env HOME="$home" USER="$user" LOGNAME="$user" MH_WAYLAND_HOME_TO_REMOVE="$home" \
+    "$(realpath "$0")" "$@"
+fi
+
+started=()  # pids, in start order
+runtime=$(mktemp -d /tmp/mh-wayland-run.XXXXXX)
+chmod 700 "$runtime"
+
+stop_all() {
+  local i pid
+  for ((i = ${#started[@]} - 1; i >= 0; i--)); do
+    pid=${started[i]}
+    kill -TERM "$pid" 2>/dev/null || continue
+    for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+    kill -KILL "$pid" 2>/dev/null
+  done
+  rm -rf "$runtime" "${MH_WAYLAND_HOME_TO_REMOVE:-}"
+}
+trap stop_all EXIT
+trap 'exit 130' INT TERM
+
+wait_for() {
+  local seconds=$1
+  shift
+  for _ in $(seq $((seconds * 10))); do
+    "$@" >/dev/null 2>&1 && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+export XDG_RUNTIME_DIR=$runtime
+unset DISPLAY WAYLAND_DISPLAY SWAYSOCK
+
+mapfile -t bus < <(dbus-daemon --session --fork --nopidfile --print-address=1 --print-pid=1)
+((${#bus[@]} == 2)) || fail "no D-Bus session bus"
+started+=("${bus[1]}")
+export DBUS_SESSION_BUS_ADDRESS=${bus[0]}
+
+export GTK_MODULES=gail:atk-bridge NO_AT_BRIDGE=0 ACCESSIBILITY_ENABLED=1 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+for launcher in /usr/libexec/at-spi-bus-launcher /usr/lib/at-spi2-core/at-spi-bus-launcher; do
+  [[ -x $launcher ]] || continue
+  "$launcher" --launch-immediately >"$runtime/atspi.log" 2>&1 &
+  started+=($!)
+  wait_for 10 dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
+    org.a11y.Bus.GetAddress || fail "the accessibility bus does not answer"
+  break
+done
+
+cat >"$runtime/sway.conf" <<'EOF'
+output HEADLESS-1 resolution 1600x1200
+xwayland disable
+focus_on_window_activation focus
+EOF
+WLR_BACKENDS=headless WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 \
+  sway --config "$runtime/sway.conf" >"$runtime/sway.log" 2>&1 &
+started+=($!)
+wait_for 20 sh -c 'ls "$XDG_RUNTIME_DIR"/sway-ipc.*.sock && ls "$XDG_RUNTIME_DIR"/wayland-[0-9]' ||
+  fail "sway did not start: $(tail -n 5 "$runtime/sway.log")"
+SWAYSOCK=$(ls "$runtime"/sway-ipc.*.sock | head -n1)
+WAYLAND_DISPLAY=$(basename "$(ls "$runtime"/wayland-[0-9] | head -n1)")
+export SWAYSOCK WAYLAND_DISPLAY
+# Applications choose their Wayland side, not an X server they would not find.
+export GDK_BACKEND=wayland QT_QPA_PLATFORM=wayland MOZ_ENABLE_WAYLAND=1
+
+"$@"
+status=$?
+exit "$status"
