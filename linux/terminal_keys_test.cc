@@ -26,6 +26,9 @@ TEST(TerminalKeys, TerminalsTakeTheirOwnChordsAndXtermNone) {
       {"urxvt", "URxvt", platform::kFlagControl | platform::kFlagOption},
       // Either half names it; names differ from the list only in case.
       {"Alacritty", "Alacritty", kControlShift},
+      // On Wayland the app id stands for both halves.
+      {"foot", "foot", kControlShift},
+      {"org.gnome.Console", "org.gnome.Console", kControlShift},
       {"", "", kControl},
   };
   for (const Case& c : cases) {
