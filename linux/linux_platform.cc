@@ -3,62 +3,96 @@
 #include "events/event_tag.h"
 #include "linux/atspi/accessibility_switch.h"
 #include "linux/atspi/atspi_accessibility.h"
+#include "linux/empty_pasteboard.h"
+#include "linux/inert_events.h"
 #include "linux/unsupported_accessibility.h"
+#include "linux/wayland/data_control_clipboard.h"
+#include "linux/wayland/sway_ipc.h"
+#include "linux/wayland/sway_window_server.h"
+#include "linux/wayland/sway_workspace.h"
+#include "linux/wayland/virtual_keyboard_events.h"
+#include "linux/wayland/wayland_permissions.h"
 #include "linux/x11_clipboard.h"
+#include "linux/x11_permissions.h"
+#include "linux/x11_window_server.h"
+#include "linux/x11_workspace.h"
 #include "linux/x_connection.h"
 #include "linux/xtest_events.h"
 #include "text/unicode.h"
 
 namespace mh::linux_backend {
 
-LinuxPlatform::LinuxPlatform()
-    : x_(XConnection::open()),
-      accessibilitySwitch_(x_->connected() ? std::make_unique<atspi::AccessibilitySwitch>()
-                                           : nullptr),
-      ax_(makeAccessibility()),
-      windows_(x_),
-      workspace_(x_),
-      events_(makeEvents()),
-      pasteboard_(makePasteboard()),
-      permissions_(x_),
-      platform_{*ax_,         windows_,     workspace_, scripting_, *events_,
-                *pasteboard_, permissions_, clock_,     runLoop_} {
-  if (auto* atspi = dynamic_cast<atspi::AtspiAccessibility*>(ax_.get())) {
-    atspi->setTypist([this](std::string_view utf8) {
-      // One line only: a line break would go out as nothing, or end a form.
-      if (utf8.find_first_of("\r\n") != std::string_view::npos) return false;
-      auto event = events_->createKeyboardEvent(nullptr, 0, true);
-      if (!event) return false;
-      event->unicode = text::toUtf16(utf8);
-      // Tagged as the helper's, so the typed-word tracker passes over it.
-      event->sourceUserData = events::syntheticEventMarker;
-      events_->postToHidTap(*event);
-      return true;
-    });
+LinuxPlatform::LinuxPlatform() {
+  if (!useWayland()) useX11();
+  if (desktop_ != Desktop::kNone) {
+    accessibilitySwitch_ = std::make_unique<atspi::AccessibilitySwitch>();
+    // The desktop knows the active window; asking it spares a call to every
+    // application on the accessibility bus.
+    ax_ = std::make_unique<atspi::AtspiAccessibility>(activePid_);
+  } else {
+    // With no desktop there is nothing to read, whatever bus may answer.
+    ax_ = std::make_unique<UnsupportedAccessibility>();
   }
+  platform_ = std::make_unique<platform::Platform>(
+      platform::Platform{*ax_, *windows_, *workspace_, scripting_, *events_, *pasteboard_,
+                         *permissions_, clock_, runLoop_});
+  typeThroughKeys();
 }
 
 LinuxPlatform::~LinuxPlatform() = default;
 
-std::unique_ptr<platform::Accessibility> LinuxPlatform::makeAccessibility() {
-  // With no display there is no desktop to read, whatever bus may answer.
-  if (!x_->connected()) return std::make_unique<UnsupportedAccessibility>();
-  // The window manager knows the active window; asking it spares a call to
-  // every application on the accessibility bus. workspace_ is built by the
-  // time anything asks.
-  return std::make_unique<atspi::AtspiAccessibility>([this] { return workspace_.activePid(); });
+bool LinuxPlatform::useWayland() {
+  auto sway = wayland::SwayIpc::connect();
+  if (!sway) return false;
+  auto workspace = std::make_unique<wayland::SwayWorkspace>(sway);
+  auto* swayWorkspace = workspace.get();
+  auto events = wayland::VirtualKeyboardEvents::create(
+      [swayWorkspace] { return swayWorkspace->focusedAppId(); });
+  auto clipboard = wayland::DataControlClipboard::create();
+  if (!events || !clipboard) return false;
+  desktop_ = Desktop::kWayland;
+  windows_ = std::make_unique<wayland::SwayWindowServer>(sway);
+  workspace_ = std::move(workspace);
+  events_ = std::move(events);
+  pasteboard_ = std::move(clipboard);
+  permissions_ = std::make_unique<wayland::WaylandPermissions>();
+  activePid_ = [swayWorkspace] { return swayWorkspace->activePid(); };
+  return true;
 }
 
-std::unique_ptr<platform::Events> LinuxPlatform::makeEvents() {
-  if (!x_->connected()) return std::make_unique<InertEvents>();
-  return std::make_unique<XTestEvents>(x_);
+void LinuxPlatform::useX11() {
+  std::shared_ptr<XConnection> x = XConnection::open();
+  if (x->connected()) desktop_ = Desktop::kX11;
+  auto workspace = std::make_unique<X11Workspace>(x);
+  auto* x11Workspace = workspace.get();
+  windows_ = std::make_unique<X11WindowServer>(x);
+  workspace_ = std::move(workspace);
+  permissions_ = std::make_unique<X11Permissions>(x);
+  if (x->connected()) {
+    events_ = std::make_unique<XTestEvents>(x);
+    pasteboard_ = std::make_unique<X11Clipboard>(x->name().c_str());
+    activePid_ = [x11Workspace] { return x11Workspace->activePid(); };
+  } else {
+    events_ = std::make_unique<InertEvents>();
+    pasteboard_ = std::make_unique<EmptyPasteboard>();
+  }
 }
 
-std::unique_ptr<platform::Pasteboard> LinuxPlatform::makePasteboard() {
-  if (!x_->connected()) return std::make_unique<EmptyPasteboard>();
-  return std::make_unique<X11Clipboard>(x_->name().c_str());
+// Text an application's accessibility will not take is typed instead.
+void LinuxPlatform::typeThroughKeys() {
+  auto* atspi = dynamic_cast<atspi::AtspiAccessibility*>(ax_.get());
+  if (!atspi) return;
+  atspi->setTypist([this](std::string_view utf8) {
+    // One line only: a line break would go out as nothing, or end a form.
+    if (utf8.find_first_of("\r\n") != std::string_view::npos) return false;
+    auto event = events_->createKeyboardEvent(nullptr, 0, true);
+    if (!event) return false;
+    event->unicode = text::toUtf16(utf8);
+    // Tagged as the helper's, so the typed-word tracker passes over it.
+    event->sourceUserData = events::syntheticEventMarker;
+    events_->postToHidTap(*event);
+    return true;
+  });
 }
-
-bool LinuxPlatform::hasDisplay() { return x_->connected(); }
 
 }  // namespace mh::linux_backend

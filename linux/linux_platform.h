@@ -1,17 +1,17 @@
-// The composition root on Linux: the X11 window list and applications,
-// AT-SPI accessibility (with the desktop's accessibility switch on), XTest keys with an XInput 2
-// listener, and the CLIPBOARD selection; scripting answers failed. Without a display every service
-// answers empty, failed or denied, and the helper still serves.
+// The composition root on Linux. It chooses the desktop once: Wayland when
+// WAYLAND_DISPLAY names a wlroots compositor that offers what the backend
+// needs (sway's IPC for the window list, the virtual keyboard and data control
+// protocols), else X11 when the display named by DISPLAY opens, else none,
+// where every service answers empty, failed or denied and the helper still
+// serves. Accessibility is AT-SPI on both desktops (with the desktop's
+// accessibility switch on); scripting answers failed.
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <optional>
 
-#include "linux/empty_pasteboard.h"
-#include "linux/inert_events.h"
 #include "linux/unavailable_scripting.h"
-#include "linux/x11_permissions.h"
-#include "linux/x11_window_server.h"
-#include "linux/x11_workspace.h"
 #include "platform/platform.h"
 #include "sim/model/clocks.h"
 #include "sim/model/queue_run_loop.h"
@@ -24,35 +24,39 @@ namespace mh::linux_backend {
 
 class XConnection;
 
+enum class Desktop { kNone, kX11, kWayland };
+
 class LinuxPlatform {
  public:
-  // Opens the display named by DISPLAY, if any.
   LinuxPlatform();
   ~LinuxPlatform();
   LinuxPlatform(const LinuxPlatform&) = delete;
   LinuxPlatform& operator=(const LinuxPlatform&) = delete;
 
-  platform::Platform& platform() { return platform_; }
-  bool hasDisplay();
+  platform::Platform& platform() { return *platform_; }
+  Desktop desktop() const { return desktop_; }
+  bool hasDisplay() const { return desktop_ != Desktop::kNone; }
 
  private:
-  std::unique_ptr<platform::Accessibility> makeAccessibility();
-  std::unique_ptr<platform::Events> makeEvents();
-  std::unique_ptr<platform::Pasteboard> makePasteboard();
+  bool useWayland();
+  void useX11();
+  void typeThroughKeys();
 
   sim::RealClock clock_;
   sim::QueueRunLoop runLoop_{clock_, false};
-  std::shared_ptr<XConnection> x_;
+  Desktop desktop_ = Desktop::kNone;
   // First, so that applications have joined the bus by the first question.
   std::unique_ptr<atspi::AccessibilitySwitch> accessibilitySwitch_;
-  std::unique_ptr<platform::Accessibility> ax_;
-  X11WindowServer windows_;
-  X11Workspace workspace_;
-  UnavailableScripting scripting_;
+  std::unique_ptr<platform::WindowServer> windows_;
+  std::unique_ptr<platform::Workspace> workspace_;
   std::unique_ptr<platform::Events> events_;
   std::unique_ptr<platform::Pasteboard> pasteboard_;
-  X11Permissions permissions_;
-  platform::Platform platform_;
+  std::unique_ptr<platform::Permissions> permissions_;
+  // The process owning the desktop's active window, if known.
+  std::function<std::optional<platform::Pid>()> activePid_;
+  std::unique_ptr<platform::Accessibility> ax_;
+  UnavailableScripting scripting_;
+  std::unique_ptr<platform::Platform> platform_;
 };
 
 }  // namespace mh::linux_backend
