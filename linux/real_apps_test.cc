@@ -1,7 +1,9 @@
 // Every verb through the real mac-helper in the editors Linux users run,
 // one table of applications: GTK (mousepad), Qt (FeatherPad), LibreOffice
 // Writer, Firefox ESR and Chromium, each started plainly on a document of
-// the test's own. The user's keys come through the core XTest device; after
+// the test's own, on X11 (scripts/desktop-session.sh) or on Wayland
+// (scripts/wayland-session.sh). The user's keys come through a keyboard of
+// their own (the core XTest device, or wtype's virtual keyboard); after
 // every write the application's text is read back over the accessibility
 // bus, never through the helper. An application that is not installed
 // skips with the reason; a wrong answer fails. Terminals have tests of their
@@ -10,6 +12,7 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -20,7 +23,6 @@
 #include "linux/atspi/ax_read_test_support.h"
 #include "linux/atspi/gtk_app_test_support.h"
 #include "linux/real_editors_test_support.h"
-#include "linux/x11_clipboard.h"
 #include "tests/support/helper_process.h"
 #include "text/base64.h"
 // Xlib's macros (None, Bool) break gtest's headers: X comes last.
@@ -47,8 +49,9 @@ using testing::User;
 class RealApp {
  protected:
   void skipOrStart(const std::string& program) {
-    if (const std::string missing = atspi::testing::desktopMissing(); !missing.empty())
-      GTEST_SKIP() << missing << ": run under scripts/desktop-session.sh";
+    if (const std::string missing = atspi::testing::desktopMissing();
+        !missing.empty() && !onWayland())
+      GTEST_SKIP() << missing << ": run under scripts/desktop-session.sh or wayland-session.sh";
     if (const std::string leftOut = atspi::testing::realAppsLeftOut(); !leftOut.empty())
       GTEST_SKIP() << leftOut;
     if (!programInstalled(program))
@@ -63,6 +66,24 @@ class RealApp {
     app_.reset();
     std::error_code ignored;
     if (!dir_.empty()) fs::remove_all(dir_, ignored);
+  }
+
+  static bool onWayland() {
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return wayland && *wayland;
+  }
+
+  // The helper, once it said it is ready. Wayland gives no client the keys
+  // typed into others: there the helper starts without a listener.
+  void startHelper() {
+    helper_ = std::make_unique<HelperProcess>(binaryPath("mac-helper"));
+    if (onWayland()) {
+      ASSERT_EQ(helper_->readLine(), "PERMS im=denied");
+      ASSERT_EQ(helper_->readLine(), "PERMS im-after-request=denied");
+    } else {
+      ASSERT_EQ(helper_->readLine(), "PERMS im=granted");
+    }
+    ASSERT_EQ(helper_->readLine(), "READY 1");
   }
 
   std::string ask(const std::string& command) {
@@ -102,7 +123,10 @@ class RealApp {
 
 class RealEditor : public RealApp, public ::testing::TestWithParam<Editor> {
  protected:
-  void SetUp() override { skipOrStart(GetParam().program); }
+  void SetUp() override {
+    if (onWayland() && !GetParam().notOnWayland.empty()) GTEST_SKIP() << GetParam().notOnWayland;
+    skipOrStart(GetParam().program);
+  }
   void TearDown() override { finish(); }
 };
 
@@ -123,9 +147,7 @@ std::string field(const std::string& answer, size_t index) {
 
 TEST_P(RealEditor, EveryVerbOnTheApplicationsOwnText) {
   const Editor& editor = GetParam();
-  helper_ = std::make_unique<HelperProcess>(binaryPath("mac-helper"));
-  ASSERT_EQ(helper_->readLine(), "PERMS im=granted");
-  ASSERT_EQ(helper_->readLine(), "READY 1");
+  ASSERT_NO_FATAL_FAILURE(startHelper());
   // Started after the helper: it switches the desktop's accessibility on,
   // which Qt, Firefox and LibreOffice look at when they start.
   // A home of its own: no settings or session of an earlier run (Mousepad
@@ -215,8 +237,8 @@ TEST_P(RealEditor, EveryVerbOnTheApplicationsOwnText) {
   user_.chord({XK_End});
 
   // Pasting what the host put on the clipboard.
-  X11Clipboard clipboard;
-  ASSERT_TRUE(clipboard.writeItems({{{platform::kPasteboardTypeString, "!"}}}));
+  testing::HostClipboard clipboard;
+  ASSERT_TRUE(clipboard.put("!"));
   EXPECT_EQ(ask("PASTEPID " + pid + " 9"), "OK:9;dispatched");
   EXPECT_TRUE(firstLineBecomes(written + " the!"));
 
@@ -229,9 +251,7 @@ TEST_P(RealEditor, EveryVerbOnTheApplicationsOwnText) {
 // GETPIN and RECT: every command is answered within the bounded timeouts,
 // and the helper keeps serving.
 TEST_F(RealEditorFaults, AStoppedThenVanishedApplicationCostsBoundedTime) {
-  helper_ = std::make_unique<HelperProcess>(binaryPath("mac-helper"));
-  ASSERT_EQ(helper_->readLine(), "PERMS im=granted");
-  ASSERT_EQ(helper_->readLine(), "READY 1");
+  ASSERT_NO_FATAL_FAILURE(startHelper());
   app_ = std::make_unique<ChildApp>(startedPlainly(editors().front(), dir_), true);
   ASSERT_TRUE(waitUntil(
       [&] {

@@ -7,20 +7,76 @@
 // clang-format on
 
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <thread>
+
+#include "linux/key_mapping.h"
+#include "linux/wayland/virtual_keyboard_events.h"
+#include "linux/x11_clipboard.h"
 
 namespace mh::linux_backend::testing {
 
 namespace fs = std::filesystem;
 
-User::User() : d_(XOpenDisplay(nullptr)) {}
+namespace {
+
+bool onWayland() {
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  return wayland && *wayland;
+}
+
+// Single-quoted for the shell; the tests' own texts only.
+std::string quoted(const std::string& text) {
+  std::string out = "'";
+  for (char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return out + "'";
+}
+
+uint64_t flagFor(unsigned long keysym) {
+  switch (keysym) {
+    case XK_Control_L:
+    case XK_Control_R:
+      return platform::kFlagCommand;  // Control, the shortcut modifier here
+    case XK_Shift_L:
+    case XK_Shift_R:
+      return platform::kFlagShift;
+    case XK_Alt_L:
+    case XK_Alt_R:
+      return platform::kFlagOption;
+    default:
+      return 0;
+  }
+}
+
+}  // namespace
+
+User::User() {
+  if (onWayland())
+    keyboard_ = wayland::VirtualKeyboardEvents::create([] { return std::nullopt; });
+  else
+    d_ = XOpenDisplay(nullptr);
+}
 
 User::~User() {
   if (d_) XCloseDisplay(d_);
 }
 
 void User::chord(std::initializer_list<unsigned long> keysyms) {
+  if (keyboard_) {
+    uint64_t flags = 0;
+    std::optional<platform::Event> stroke;
+    for (unsigned long k : keysyms) {
+      flags |= flagFor(k);
+      if (!flagFor(k))
+        stroke = keyboard_->createKeyboardEvent(nullptr, virtualKeyForKeysym(k), true);
+    }
+    if (!stroke) return;
+    stroke->flags = flags;
+    keyboard_->postToHidTap(*stroke);
+    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    return;
+  }
   if (!d_) return;
   std::vector<KeyCode> codes;
   for (unsigned long k : keysyms) codes.push_back(XKeysymToKeycode(d_, k));
@@ -33,6 +89,16 @@ void User::chord(std::initializer_list<unsigned long> keysyms) {
 }
 
 void User::type(const std::string& text) {
+  if (keyboard_) {
+    for (char c : text) {
+      auto key = keyboard_->createKeyboardEvent(nullptr, 0, true);
+      if (!key) return;
+      key->unicode = std::u16string(1, static_cast<char16_t>(c));
+      keyboard_->postToHidTap(*key);
+      std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    }
+    return;
+  }
   for (char c : text) chord({c == ' ' ? static_cast<KeySym>(XK_space) : static_cast<KeySym>(c)});
 }
 
@@ -93,17 +159,19 @@ const std::vector<Editor>& all() {
        40, false},
       {"Chromium", "chromium",
        [](const fs::path& dir) {
-         return std::vector<std::string>{"chromium",
-                                         "--no-sandbox",
-                                         "--no-first-run",
-                                         "--no-default-browser-check",
-                                         "--disable-gpu",
-                                         "--password-store=basic",
-                                         "--user-data-dir=" + (dir / "chromium").string(),
-                                         "--window-size=700,500",
-                                         "--app=file://" + page(dir).string()};
+         return std::vector<std::string>{
+             "chromium", "--no-sandbox", "--no-first-run", "--no-default-browser-check",
+             "--disable-gpu", "--password-store=basic",
+             "--user-data-dir=" + (dir / "chromium").string(), "--window-size=700,500",
+             // Its Wayland side in a Wayland session: its own
+             // guess looks at XDG_SESSION_TYPE, which is unset.
+             onWayland() ? "--ozone-platform=wayland" : "--ozone-platform=x11",
+             "--app=file://" + page(dir).string()};
        },
-       40},
+       40, true, true, true,
+       // Measured with Chromium 156 on sway 1.7: its page shows, but neither
+       // typed keys nor a selection ever show on the accessibility bus.
+       "Chromium's Wayland side shows no typing or selection over the accessibility bus"},
   };
   return editors;
 }
@@ -111,6 +179,17 @@ const std::vector<Editor>& all() {
 }  // namespace
 
 const std::vector<Editor>& editors() { return all(); }
+
+HostClipboard::HostClipboard() {
+  if (!onWayland()) x11_ = std::make_unique<X11Clipboard>();
+}
+
+HostClipboard::~HostClipboard() = default;
+
+bool HostClipboard::put(const std::string& text) {
+  if (!x11_) return std::system(("wl-copy -- " + quoted(text)).c_str()) == 0;
+  return x11_->writeItems({{{platform::kPasteboardTypeString, text}}});
+}
 
 std::vector<std::string> startedPlainly(const Editor& editor, const fs::path& dir) {
   std::vector<std::string> argv = {"env",

@@ -6,18 +6,27 @@
 #include <filesystem>
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/events.h"
+
 struct _XDisplay;  // Xlib's Display
+
+namespace mh::linux_backend {
+class X11Clipboard;
+}  // namespace mh::linux_backend
 
 namespace mh::linux_backend::testing {
 
 inline constexpr const char* kFirstLine = "teh cat sat";
 inline constexpr const char* kSecondLine = "second line";
 
-// The person at the keyboard: keys through the core XTest device, as any
-// other client's would come, paced as a person types.
+// The person at the keyboard, paced as a person types: on X11 keys through
+// the core XTest device, as any other client's would come; on Wayland
+// through a virtual keyboard of its own (wtype's chords do not select in
+// GTK: its Shift reaches no one).
 class User {
  public:
   User();
@@ -31,7 +40,22 @@ class User {
   void type(const std::string& text);
 
  private:
-  ::_XDisplay* d_;
+  ::_XDisplay* d_ = nullptr;
+  std::unique_ptr<platform::Events> keyboard_;
+};
+
+// The host's clipboard writes, through a client of their own: on X11 this
+// object owns the selection for as long as it lives; on Wayland wl-copy
+// serves it in the background.
+class HostClipboard {
+ public:
+  HostClipboard();
+  ~HostClipboard();
+  // False when it could not be written.
+  bool put(const std::string& text);
+
+ private:
+  std::unique_ptr<X11Clipboard> x11_;
 };
 
 // One application: how to start it on a document of its own in `dir`,
@@ -51,6 +75,8 @@ struct Editor {
   // the first line's place on screen, and has no line boundaries to walk.
   bool selectsAcrossParagraphs = true;
   bool placesEachLine = true;
+  // Why the editor is left out on Wayland; empty when it runs there.
+  std::string notOnWayland;
 };
 
 // mousepad, FeatherPad, LibreOffice Writer, Firefox ESR, Chromium.
