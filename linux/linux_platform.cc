@@ -28,7 +28,9 @@ LinuxPlatform::LinuxPlatform() {
     accessibilitySwitch_ = std::make_unique<atspi::AccessibilitySwitch>();
     // The desktop knows the active window; asking it spares a call to every
     // application on the accessibility bus.
-    ax_ = std::make_unique<atspi::AtspiAccessibility>(activePid_);
+    auto atspi = std::make_unique<atspi::AtspiAccessibility>(activePid_);
+    if (surfaceOrigins_) atspi->setSurfaceOrigins(surfaceOrigins_);
+    ax_ = std::move(atspi);
   } else {
     // With no desktop there is nothing to read, whatever bus may answer.
     ax_ = std::make_unique<UnsupportedAccessibility>();
@@ -57,6 +59,9 @@ bool LinuxPlatform::useWayland() {
   pasteboard_ = std::move(clipboard);
   permissions_ = std::make_unique<wayland::WaylandPermissions>();
   activePid_ = [swayWorkspace] { return swayWorkspace->activePid(); };
+  surfaceOrigins_ = [swayWorkspace](platform::Pid pid) {
+    return swayWorkspace->surfaceOrigin(pid);
+  };
   return true;
 }
 

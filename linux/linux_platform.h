@@ -54,6 +54,8 @@ class LinuxPlatform {
   std::unique_ptr<platform::Permissions> permissions_;
   // The process owning the desktop's active window, if known.
   std::function<std::optional<platform::Pid>()> activePid_;
+  // Where a process's reported screen coordinates count from (Wayland).
+  std::function<std::optional<platform::Point>(platform::Pid)> surfaceOrigins_;
   std::unique_ptr<platform::Accessibility> ax_;
   UnavailableScripting scripting_;
   std::unique_ptr<platform::Platform> platform_;

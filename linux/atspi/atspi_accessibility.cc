@@ -205,7 +205,21 @@ AxError AtspiAccessibility::copyAttribute(const platform::AxElement& element, st
   if (const AxError error = enter(element, defaultTimeout_, &ref)) return error;
   if (ref->kind == AtspiElementRef::Kind::kApplication)
     return applicationAttribute(ref->accessible.get(), name, value, *focusMemory_);
-  return elementAttribute(ref->accessible.get(), name, value, *pageReads_);
+  const AxError error = elementAttribute(ref->accessible.get(), name, value, *pageReads_);
+  if (error == kAxSuccess && name != "AXSize") placeOnScreen(element, value);
+  return error;
+}
+
+void AtspiAccessibility::placeOnScreen(const platform::AxElement& element, AxValue* value) {
+  auto* point = std::get_if<platform::Point>(value);
+  auto* rect = std::get_if<platform::Rect>(value);
+  if (!surfaceOrigins_ || (!point && !rect)) return;
+  platform::Pid pid = 0;
+  if (getPid(element, &pid) != kAxSuccess) return;
+  const auto origin = surfaceOrigins_(pid);
+  if (!origin) return;
+  if (point) *point = platform::Point{point->x + origin->x, point->y + origin->y};
+  if (rect) rect->x += origin->x, rect->y += origin->y;
 }
 
 AxError AtspiAccessibility::copyParameterizedAttribute(const platform::AxElement& element,
@@ -215,13 +229,14 @@ AxError AtspiAccessibility::copyParameterizedAttribute(const platform::AxElement
   AtspiElementRef* ref = nullptr;
   if (const AxError error = enter(element, defaultTimeout_, &ref)) return error;
   if (ref->kind != AtspiElementRef::Kind::kElement) return kAxErrorAttributeUnsupported;
-  if (auto error = copyTextParameterizedAttribute(ref->accessible.get(), name, parameter, value,
-                                                  *pageReads_))
-    return *error;
-  if (auto error = copyTextMarkerParameterizedAttribute(ref->accessible.get(), name, parameter,
-                                                        value, *pageReads_))
-    return *error;
-  return kAxErrorAttributeUnsupported;
+  std::optional<AxError> error =
+      copyTextParameterizedAttribute(ref->accessible.get(), name, parameter, value, *pageReads_);
+  if (!error)
+    error = copyTextMarkerParameterizedAttribute(ref->accessible.get(), name, parameter, value,
+                                                 *pageReads_);
+  if (!error) return kAxErrorAttributeUnsupported;
+  if (*error == kAxSuccess) placeOnScreen(element, value);
+  return *error;
 }
 
 AxError AtspiAccessibility::setAttribute(const platform::AxElement& element, std::string_view name,

@@ -29,6 +29,11 @@ class AtspiAccessibility : public platform::Accessibility {
   ~AtspiAccessibility() override;
   // Where writes the toolkit does not make are typed instead (atspi_text.h).
   void setTypist(TextTypist typist) { typist_ = std::move(typist); }
+  // Where the screen coordinates an application reports count from, when
+  // not from the screen's corner: a Wayland client knows no position of its
+  // own, so it reports its window's coordinates as screen coordinates.
+  using SurfaceOriginSource = std::function<std::optional<platform::Point>(platform::Pid)>;
+  void setSurfaceOrigins(SurfaceOriginSource origins) { surfaceOrigins_ = std::move(origins); }
 
   bool isProcessTrusted() override;
   platform::AxElement createApplication(platform::Pid pid) override;
@@ -45,7 +50,11 @@ class AtspiAccessibility : public platform::Accessibility {
                                  const platform::AxValue& value) override;
 
  private:
+  // Moves a point or rectangle an element reported onto the screen.
+  void placeOnScreen(const platform::AxElement& element, platform::AxValue* value);
+
   ActivePidSource activePid_;
+  SurfaceOriginSource surfaceOrigins_;
   TextTypist typist_;
   std::unique_ptr<FocusMemory> focusMemory_;
   std::unique_ptr<RecentPageReads> pageReads_;

@@ -108,6 +108,8 @@ SwayView readView(const Json& node, const Place& place) {
     view.x11Type = stringAt(*properties, "window_type");
   }
   view.frame = rectAt(node, "rect");
+  if (const auto window = rectAt(node, "window_rect"); view.frame && window)
+    view.surfaceOrigin = platform::Point{view.frame->x + window->x, view.frame->y + window->y};
   // sway gives the rectangle below the decorations, and the decorations'
   // height apart.
   if (const auto deco = rectAt(node, "deco_rect"); view.frame && deco && deco->height > 0) {

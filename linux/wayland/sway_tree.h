@@ -24,6 +24,10 @@ struct SwayView {
   // In layout coordinates, its title bar (or its tab or stack of title bars)
   // included, as an X11 frame includes the decorations.
   std::optional<platform::Rect> frame;
+  // In layout coordinates, where the client's own surface starts (inside
+  // borders and title bar): a Wayland client knows no position of its own,
+  // so it counts what it reports from there.
+  std::optional<platform::Point> surfaceOrigin;
   bool focused = false;
   // Drawn: on a shown workspace, and neither behind another tab nor behind a
   // fullscreen view. Like an unmapped X11 window, an undrawn one is off screen.

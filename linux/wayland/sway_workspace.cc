@@ -101,6 +101,14 @@ std::optional<std::string> SwayWorkspace::focusedAppId() {
   return view ? view->appId : std::nullopt;
 }
 
+std::optional<platform::Point> SwayWorkspace::surfaceOrigin(platform::Pid pid) {
+  const auto all = views();
+  if (!all) return std::nullopt;
+  for (const SwayView& view : *all)
+    if (view.pid == pid) return view.surfaceOrigin;
+  return std::nullopt;
+}
+
 platform::Pid SwayWorkspace::ownPid() { return getpid(); }
 platform::Pid SwayWorkspace::parentPid() { return getppid(); }
 

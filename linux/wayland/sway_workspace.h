@@ -37,6 +37,9 @@ class SwayWorkspace final : public platform::Workspace {
   std::optional<platform::Pid> activePid();
   // The focused window's application id (Wayland app_id), if known.
   std::optional<std::string> focusedAppId();
+  // Where the surface of the pid's frontmost view starts on screen: what its
+  // accessibility's screen coordinates count from. Absent without a view.
+  std::optional<platform::Point> surfaceOrigin(platform::Pid pid);
 
  private:
   std::optional<std::vector<SwayView>> views();
