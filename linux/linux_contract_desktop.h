@@ -69,10 +69,10 @@ class LinuxContractDesktop final : public ContractDesktop {
 
   bool settle(const std::function<bool()>& done) override { return waitUntil(done, kSettleLimit); }
 
-  // The clipboard on both; a listener only on X11 (XInput 2): Wayland gives
-  // no client the keys typed into others.
+  // The clipboard on both; the listener is XInput 2 on X11, the
+  // accessibility registry on Wayland.
   bool hasClipboard() override { return true; }
-  bool hasListener() override { return desktop_ == linux_backend::Desktop::kX11; }
+  bool hasListener() override { return true; }
 
   std::string describe() override {
     std::string out = "windows, front to back (owner, layer):\n";

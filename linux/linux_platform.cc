@@ -12,6 +12,7 @@
 #include "linux/wayland/sway_workspace.h"
 #include "linux/wayland/virtual_keyboard_events.h"
 #include "linux/wayland/wayland_permissions.h"
+#include "linux/wayland_events.h"
 #include "linux/x11_clipboard.h"
 #include "linux/x11_permissions.h"
 #include "linux/x11_window_server.h"
@@ -55,7 +56,7 @@ bool LinuxPlatform::useWayland() {
   desktop_ = Desktop::kWayland;
   windows_ = std::make_unique<wayland::SwayWindowServer>(sway);
   workspace_ = std::move(workspace);
-  events_ = std::move(events);
+  events_ = std::make_unique<WaylandEvents>(std::move(events));
   pasteboard_ = std::move(clipboard);
   permissions_ = std::make_unique<wayland::WaylandPermissions>();
   activePid_ = [swayWorkspace] { return swayWorkspace->activePid(); };

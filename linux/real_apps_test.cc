@@ -74,12 +74,13 @@ class RealApp {
   }
 
   // The helper, once it said it is ready. Wayland gives no client the keys
-  // typed into others: there the helper starts without a listener.
+  // typed into others: there the helper hears what applications forward to
+  // the accessibility registry, which depends on the application.
   void startHelper() {
     helper_ = std::make_unique<HelperProcess>(binaryPath("mac-helper"));
     if (onWayland()) {
-      ASSERT_EQ(helper_->readLine(), "PERMS im=denied");
-      ASSERT_EQ(helper_->readLine(), "PERMS im-after-request=denied");
+      ASSERT_EQ(helper_->readLine(), "PERMS im=unknown");
+      ASSERT_EQ(helper_->readLine(), "PERMS im-after-request=unknown");
     } else {
       ASSERT_EQ(helper_->readLine(), "PERMS im=granted");
     }

@@ -76,7 +76,7 @@ struct Editor {
   bool selectsAcrossParagraphs = true;
   bool placesEachLine = true;
   // Why the editor is left out on Wayland; empty when it runs there.
-  std::string notOnWayland;
+  std::string notOnWayland = {};
 };
 
 // mousepad, FeatherPad, LibreOffice Writer, Firefox ESR, Chromium.

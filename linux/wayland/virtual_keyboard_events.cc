@@ -119,6 +119,7 @@ void VirtualKeyboardEvents::press(const std::vector<Keysym>& keysyms) {
     if (!code) return;
     codes.push_back(*code);
   }
+  ownKeys_->sending(static_cast<int>(codes.size()));
   // wlroots takes a virtual keyboard's modifier state only from the
   // modifiers request, not from its modifier keys.
   uint32_t mods = 0;
@@ -146,11 +147,13 @@ void VirtualKeyboardEvents::typeText(const std::u16string& text) {
     bool changed = false;
     if (run.empty() || !keymap_.bind(run, &changed)) return;
     if (changed && !uploadKeymap()) return;
-    for (Keysym keysym : run) {
-      const auto code = keymap_.codeFor(keysym);
-      if (!code) continue;
-      key(*code, true);
-      key(*code, false);
+    std::vector<uint32_t> codes;
+    for (Keysym keysym : run)
+      if (const auto code = keymap_.codeFor(keysym)) codes.push_back(*code);
+    ownKeys_->sending(static_cast<int>(codes.size()));
+    for (uint32_t code : codes) {
+      key(code, true);
+      key(code, false);
     }
   }
 }
@@ -192,6 +195,7 @@ void VirtualKeyboardEvents::postToHidTap(const platform::Event& event) {
     stroke.push_back(key);
   }
   std::lock_guard guard(lock_);
+  postedUserData_->store(event.sourceUserData);
   if (stroke.empty())
     typeText(event.unicode);
   else

@@ -7,6 +7,7 @@
 // and modifier state: there is no tap, and the state reads as idle.
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -14,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "linux/own_keys.h"
 #include "linux/wayland/typing_keymap.h"
 #include "platform/events.h"
 
@@ -50,6 +52,13 @@ class VirtualKeyboardEvents final : public platform::Events {
   uint64_t flagsState() override;
   std::optional<platform::Point> currentMouseLocation() override;
 
+  // Applications may hand the keys they receive on to a listener (the
+  // accessibility registry): one that wants to tell the helper's presses
+  // from the user's counts them here, and stamps them with the user data of
+  // the source the helper last posted with.
+  std::shared_ptr<linux_backend::OwnKeys> ownKeys() const { return ownKeys_; }
+  std::shared_ptr<std::atomic<int64_t>> postedUserData() const { return postedUserData_; }
+
  private:
   VirtualKeyboardEvents(std::unique_ptr<WaylandDisplay> display, wl_seat* seat,
                         zwp_virtual_keyboard_manager_v1* manager,
@@ -67,6 +76,8 @@ class VirtualKeyboardEvents final : public platform::Events {
   zwp_virtual_keyboard_v1* keyboard_ = nullptr;
   std::function<std::optional<std::string>()> focusedAppId_;
   TypingKeymap keymap_;
+  std::shared_ptr<linux_backend::OwnKeys> ownKeys_ = std::make_shared<linux_backend::OwnKeys>();
+  std::shared_ptr<std::atomic<int64_t>> postedUserData_ = std::make_shared<std::atomic<int64_t>>(0);
 };
 
 }  // namespace mh::wayland

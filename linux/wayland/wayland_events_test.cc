@@ -1,0 +1,92 @@
+// The tap on Wayland hears the keys GTK forwards to the accessibility
+// registry, and tells the helper's own presses (through its virtual
+// keyboard) from the user's (through a keyboard of their own): the typed-word
+// tracker must never take the helper's replacement for the user's typing.
+#include <gtest/gtest.h>
+
+#include <mutex>
+#include <thread>
+
+#include "events/event_tag.h"
+#include "linux/atspi/gtk_app_test_support.h"
+#include "linux/linux_platform.h"
+#include "linux/wayland/sway_desktop_test_support.h"
+#include "linux/wayland/virtual_keyboard_events.h"
+#include "text/unicode.h"
+
+namespace mh::wayland {
+namespace {
+
+using testing::waitUntil;
+
+class WaylandTap : public testing::SwayDesktopTest {};
+
+// Text typed through `events`, as if from the source with `userData`.
+void type(platform::Events& events, const std::string& utf8, int64_t userData) {
+  auto key = events.createKeyboardEvent(nullptr, 0, true);
+  ASSERT_TRUE(key);
+  key->unicode = text::toUtf16(utf8);
+  key->sourceUserData = userData;
+  events.postToHidTap(*key);
+}
+
+TEST_F(WaylandTap, HearsTheUsersKeysAndTellsTheHelpersApart) {
+  if (!atspi::testing::programInstalled("zenity")) GTEST_SKIP() << "zenity is not installed";
+  // The user's keyboard first: sway focuses nothing before a keyboard exists.
+  auto user = VirtualKeyboardEvents::create([] { return std::nullopt; });
+  ASSERT_TRUE(user);
+  auto backend = std::make_unique<linux_backend::LinuxPlatform>();
+  if (backend->desktop() != linux_backend::Desktop::kWayland) GTEST_SKIP() << "not on sway";
+  platform::Platform& p = backend->platform();
+  if (!p.ax.isProcessTrusted()) GTEST_SKIP() << "the AT-SPI bus does not answer";
+
+  std::mutex lock;
+  std::string heard;  // each key's text, upper case where it was the helper's
+  auto tap = p.events.createListenOnlyTap(
+      platform::eventMaskBit(platform::kEventKeyDown),
+      [&](platform::EventType, const platform::Event& event) {
+        std::lock_guard guard(lock);
+        for (char16_t c : event.unicode)
+          heard += event.sourceUserData == events::syntheticEventMarker
+                       ? static_cast<char>(std::toupper(static_cast<int>(c)))
+                       : static_cast<char>(c);
+      });
+  ASSERT_TRUE(tap) << "the accessibility registry took no listener";
+  std::thread tapThread([&] { tap->run(); });
+
+  const auto entry = launch({"zenity", "--entry", "--entry-text="});
+  ASSERT_TRUE(entry);
+  const platform::AxElement app = p.ax.createApplication(*entry);
+  auto shown = [&]() -> std::string {
+    platform::AxValue focused, value;
+    if (p.ax.copyAttribute(app, "AXFocusedUIElement", &focused) != platform::kAxSuccess) return "";
+    const auto* field = std::get_if<platform::AxElement>(&focused);
+    if (!field || p.ax.copyAttribute(*field, "AXValue", &value) != platform::kAxSuccess) return "";
+    const auto* text = std::get_if<std::string>(&value);
+    return text ? *text : "";
+  };
+  ASSERT_TRUE(waitUntil([&] {
+    platform::AxValue focused;
+    return p.ax.copyAttribute(app, "AXFocusedUIElement", &focused) == platform::kAxSuccess &&
+           std::holds_alternative<platform::AxElement>(focused);
+  })) << "the entry never took the focus";
+
+  type(*user, "ab", 0);
+  ASSERT_TRUE(waitUntil([&] { return shown() == "ab"; })) << "the entry shows " << shown();
+  type(p.events, "cd", events::syntheticEventMarker);
+  ASSERT_TRUE(waitUntil([&] { return shown() == "abcd"; })) << "the entry shows " << shown();
+  type(*user, "e", 0);
+  ASSERT_TRUE(waitUntil([&] { return shown() == "abcde"; })) << "the entry shows " << shown();
+
+  EXPECT_TRUE(waitUntil([&] {
+    std::lock_guard guard(lock);
+    return heard == "abCDe";
+  })) << "heard \""
+      << heard << "\"";
+
+  backend.reset();  // ends the tap's run()
+  tapThread.join();
+}
+
+}  // namespace
+}  // namespace mh::wayland
