@@ -108,7 +108,9 @@ SwayView readView(const Json& node, const Place& place) {
     view.x11Type = stringAt(*properties, "window_type");
   }
   view.frame = rectAt(node, "rect");
-  if (const auto window = rectAt(node, "window_rect"); view.frame && window)
+  // An Xwayland window knows where it is: the X server's root is the layout.
+  if (const auto window = rectAt(node, "window_rect");
+      view.frame && window && stringAt(node, "shell") != "xwayland")
     view.surfaceOrigin = platform::Point{view.frame->x + window->x, view.frame->y + window->y};
   // sway gives the rectangle below the decorations, and the decorations'
   // height apart.

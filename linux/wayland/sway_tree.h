@@ -26,7 +26,8 @@ struct SwayView {
   std::optional<platform::Rect> frame;
   // In layout coordinates, where the client's own surface starts (inside
   // borders and title bar): a Wayland client knows no position of its own,
-  // so it counts what it reports from there.
+  // so it counts what it reports from there. Absent for Xwayland windows,
+  // whose coordinates are the layout's already.
   std::optional<platform::Point> surfaceOrigin;
   bool focused = false;
   // Drawn: on a shown workspace, and neither behind another tab nor behind a

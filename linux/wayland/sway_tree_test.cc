@@ -227,6 +227,21 @@ TEST(SwayTree, XwaylandWindowTypesAreLayers) {
   }
 }
 
+// What a client counts its reported coordinates from: a Wayland client from
+// its surface's corner, inside border and title bar; an Xwayland one from
+// the layout's own origin, as X coordinates already are.
+TEST(SwayTree, OnlyWaylandClientsCountFromTheirSurface) {
+  Json wayland = view({.id = 8, .frame = rect(800, 25, 800, 1175)});
+  wayland["window_rect"] = rect(2, 0, 796, 1173);
+  Json x11 = wayland;
+  x11["id"] = 9;
+  x11["shell"] = "xwayland";
+  const auto views = parse(
+      desktop(node("workspace", 7, "2", {wayland, x11}, {}), node("workspace", 4, "1", {}, {})));
+  EXPECT_EQ(find(views, 8).surfaceOrigin, (platform::Point{802, 25}));
+  EXPECT_EQ(find(views, 9).surfaceOrigin, std::nullopt);
+}
+
 TEST(SwayTree, XwaylandPropertiesAreRead) {
   Json x = view({.id = 8});
   x.erase("app_id");
