@@ -7,7 +7,7 @@ packages=(cmake ninja-build g++ clang pkg-config libicu-dev libsodium-dev nlohma
           libclang-rt-14-dev
           libatspi2.0-dev at-spi2-core dbus-x11 xvfb mousepad zenity chromium sakura
           featherpad libreoffice-writer libreoffice-gtk3 firefox-esr
-          libwayland-dev libwayland-bin sway wl-clipboard wtype foot qtwayland5)
+          libwayland-dev libwayland-bin sway xwayland wl-clipboard wtype foot qtwayland5)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

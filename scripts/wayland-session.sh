@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs a command on a fresh headless Wayland desktop: sway (wlroots) with no
-# screen and no input devices, a D-Bus session bus and the accessibility bus.
+# screen and no input devices, Xwayland when installed, a D-Bus session bus
+# and the accessibility bus.
 # sway refuses to run as root, so as root the session and the command run as
 # the unprivileged user mh-wayland (created when missing); the command must
 # then be readable by that user. Only the processes started here are stopped
@@ -75,7 +76,7 @@ done
 
 cat >"$runtime/sway.conf" <<'EOF'
 output HEADLESS-1 resolution 1600x1200
-xwayland disable
+xwayland enable
 focus_on_window_activation focus
 EOF
 WLR_BACKENDS=headless WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 \
@@ -86,6 +87,12 @@ wait_for 20 sh -c 'ls "$XDG_RUNTIME_DIR"/sway-ipc.*.sock && ls "$XDG_RUNTIME_DIR
 SWAYSOCK=$(ls "$runtime"/sway-ipc.*.sock | head -n1)
 WAYLAND_DISPLAY=$(basename "$(ls "$runtime"/wayland-[0-9] | head -n1)")
 export SWAYSOCK WAYLAND_DISPLAY
+# X11 applications go to sway's Xwayland (started on their first connection),
+# whose display only sway's own children are told.
+if command -v Xwayland >/dev/null; then
+  swaymsg exec "echo \$DISPLAY >'$runtime/display'" >/dev/null
+  wait_for 5 test -s "$runtime/display" && DISPLAY=$(cat "$runtime/display") && export DISPLAY
+fi
 # Applications choose their Wayland side, not an X server they would not find.
 export GDK_BACKEND=wayland QT_QPA_PLATFORM=wayland MOZ_ENABLE_WAYLAND=1
 
