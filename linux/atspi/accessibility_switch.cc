@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <optional>
 
+#include "linux/atspi/private_bus.h"
 #include "platform/process.h"
 
 namespace mh::atspi {
@@ -14,28 +15,6 @@ namespace {
 constexpr int kTimeoutMs = 1000;
 constexpr const char* kStatus = "org.a11y.Status";
 constexpr const char* kEnabled = "IsEnabled";
-
-// A private connection to the session bus, for one exchange; none without a
-// session bus address (libdbus would otherwise start a bus of its own).
-DBusConnection* openSession() {
-  const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
-  if (!address || !*address) return nullptr;
-  DBusError error;
-  dbus_error_init(&error);
-  DBusConnection* c = dbus_connection_open_private(address, &error);
-  if (c && !dbus_bus_register(c, &error)) {
-    dbus_connection_close(c);
-    dbus_connection_unref(c);
-    c = nullptr;
-  }
-  dbus_error_free(&error);
-  return c;
-}
-
-void closeSession(DBusConnection* c) {
-  dbus_connection_close(c);
-  dbus_connection_unref(c);
-}
 
 DBusMessage* call(DBusConnection* c, DBusMessage* message) {
   DBusError error;
@@ -90,10 +69,12 @@ bool setEnabled(DBusConnection* c, bool on) {
 }  // namespace
 
 AccessibilitySwitch::AccessibilitySwitch() {
-  DBusConnection* c = openSession();
-  if (!c) return;
-  if (isEnabled(c) == false) turnedOn_ = setEnabled(c, true) && isEnabled(c) == true;
-  closeSession(c);
+  {
+    const PrivateConnection bus = PrivateConnection::session();
+    DBusConnection* c = bus.get();
+    if (!c) return;
+    if (isEnabled(c) == false) turnedOn_ = setEnabled(c, true) && isEnabled(c) == true;
+  }
   // The process ends by _exit, so no destructor would run.
   if (turnedOn_) exitHook_ = platform::addProcessExitHook([this] { restore(); });
 }
@@ -106,10 +87,8 @@ AccessibilitySwitch::~AccessibilitySwitch() {
 void AccessibilitySwitch::restore() {
   if (!turnedOn_) return;
   turnedOn_ = false;
-  if (DBusConnection* c = openSession()) {
-    setEnabled(c, false);
-    closeSession(c);
-  }
+  const PrivateConnection bus = PrivateConnection::session();
+  if (bus.get()) setEnabled(bus.get(), false);
 }
 
 }  // namespace mh::atspi
