@@ -169,9 +169,10 @@ const std::vector<Editor>& all() {
              "--app=file://" + page(dir).string()};
        },
        40, true, true, true,
-       // Measured with Chromium 156 on sway 1.7: its page shows, but neither
-       // typed keys nor a selection ever show on the accessibility bus.
-       "Chromium's Wayland side shows no typing or selection over the accessibility bus"},
+       // Measured with Chromium 156 on sway 1.7: typed keys reach the page
+       // (a screenshot shows them), but the typed word and a selection never
+       // read back over the accessibility bus.
+       "Chromium's Wayland side: typing and selections never read back over the bus"},
   };
   return editors;
 }
