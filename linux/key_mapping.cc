@@ -2,6 +2,7 @@
 
 #include <X11/X.h>
 #include <X11/keysym.h>
+#include <unicode/utf16.h>
 
 #include <array>
 #include <utility>
@@ -79,6 +80,16 @@ std::optional<KeySymbol> keysymForCodePoint(char32_t codePoint) {
   // Latin-1 keysyms are the code points themselves.
   if (codePoint <= 0xFF) return codePoint;
   return kUnicodeKeysymBase + codePoint;
+}
+
+std::vector<KeySymbol> keysymsForText(const std::u16string& text) {
+  std::vector<KeySymbol> keysyms;
+  for (size_t i = 0; i < text.size();) {
+    UChar32 c;
+    U16_NEXT(text.data(), i, text.size(), c);
+    if (auto keysym = keysymForCodePoint(static_cast<char32_t>(c))) keysyms.push_back(*keysym);
+  }
+  return keysyms;
 }
 
 }  // namespace mh::linux_backend

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace mh::linux_backend {
@@ -32,5 +33,8 @@ uint64_t flagsForModifierMask(unsigned mask);
 // The keysym that types the code point; absent for control characters,
 // surrogates and values beyond Unicode, which no key types.
 std::optional<KeySymbol> keysymForCodePoint(char32_t codePoint);
+
+// The keysyms that type the text, one per code point that has one.
+std::vector<KeySymbol> keysymsForText(const std::u16string& text);
 
 }  // namespace mh::linux_backend

@@ -1,5 +1,7 @@
 #include "linux/terminal_keys.h"
 
+#include <X11/keysym.h>
+
 #include <algorithm>
 #include <cctype>
 #include <string>
@@ -79,6 +81,27 @@ std::optional<uint64_t> clipboardChordFlags(std::string_view wmInstance, std::st
 
 bool isTerminal(std::string_view wmInstance, std::string_view wmClass) {
   return terminalOf(wmInstance, wmClass) != nullptr;
+}
+
+std::optional<TerminalStroke> strokeFor(
+    uint16_t keyCode, uint64_t flags,
+    const std::function<std::pair<std::string, std::string>()>& windowClass) {
+  constexpr uint16_t kVirtualC = 8, kVirtualV = 9, kVirtualLeftArrow = 123;
+  const auto keysym = keysymForVirtualKey(keyCode);
+  if (!keysym) return std::nullopt;
+  const bool copyOrPaste =
+      (keyCode == kVirtualC || keyCode == kVirtualV) && flags == platform::kFlagCommand;
+  const bool shiftLeft = keyCode == kVirtualLeftArrow && flags == platform::kFlagShift;
+  if (!copyOrPaste && !shiftLeft) return TerminalStroke{*keysym, flags};
+  const auto [instance, name] = windowClass();
+  if (shiftLeft) {
+    // The line's editor takes the character back.
+    if (isTerminal(instance, name)) return TerminalStroke{XK_BackSpace, 0};
+    return TerminalStroke{*keysym, flags};
+  }
+  const auto chord = clipboardChordFlags(instance, name);
+  if (!chord) return std::nullopt;  // no key copies or pastes there: none is sent
+  return TerminalStroke{*keysym, *chord};
 }
 
 }  // namespace mh::linux_backend

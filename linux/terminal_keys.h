@@ -9,8 +9,13 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <utility>
+
+#include "linux/key_mapping.h"
 
 namespace mh::linux_backend {
 
@@ -20,5 +25,19 @@ namespace mh::linux_backend {
 std::optional<uint64_t> clipboardChordFlags(std::string_view wmInstance, std::string_view wmClass);
 
 bool isTerminal(std::string_view wmInstance, std::string_view wmClass);
+
+// The key and modifiers a key event goes out as in the focused window: the
+// copy and paste chords (Command-C, Command-V) become the window's own, and
+// Shift-Left becomes BackSpace in a terminal. `windowClass` names the focused
+// window's (WM_CLASS instance and class; on Wayland the app id twice) and is
+// asked only for those keys. Absent when nothing may be sent: a key with no
+// counterpart, or a copy or paste where no key copies or pastes.
+struct TerminalStroke {
+  KeySymbol key = 0;
+  uint64_t flags = 0;
+};
+std::optional<TerminalStroke> strokeFor(
+    uint16_t keyCode, uint64_t flags,
+    const std::function<std::pair<std::string, std::string>()>& windowClass);
 
 }  // namespace mh::linux_backend

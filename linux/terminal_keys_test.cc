@@ -37,5 +37,41 @@ TEST(TerminalKeys, TerminalsTakeTheirOwnChordsAndXtermNone) {
   }
 }
 
+// How a key event goes out in the focused window; the window is asked only
+// for the keys that depend on it.
+TEST(TerminalKeys, StrokesFollowTheFocusedWindowOnlyWhereTheyMust) {
+  constexpr uint16_t kC = 8, kV = 9, kLeft = 123, kReturn = 36;
+  constexpr uint64_t kCommand = platform::kFlagCommand, kShift = platform::kFlagShift;
+  struct Case {
+    uint16_t keyCode;
+    uint64_t flags;
+    const char* window;
+    std::optional<TerminalStroke> stroke;
+    bool asksTheWindow;
+  };
+  const Case cases[] = {
+      {kV, kCommand, "mousepad", TerminalStroke{'v', kControl}, true},
+      {kV, kCommand, "foot", TerminalStroke{'v', kControlShift}, true},
+      {kC, kCommand, "xterm", std::nullopt, true},
+      {kLeft, kShift, "foot", TerminalStroke{0xff08 /* BackSpace */, 0}, true},
+      {kLeft, kShift, "mousepad", TerminalStroke{0xff51 /* Left */, kShift}, true},
+      {kReturn, 0, "xterm", TerminalStroke{0xff0d /* Return */, 0}, false},
+      {kV, kCommand | kShift, "xterm", TerminalStroke{'v', kCommand | kShift}, false},
+  };
+  for (const Case& c : cases) {
+    bool asked = false;
+    const auto stroke = strokeFor(c.keyCode, c.flags, [&] {
+      asked = true;
+      return std::pair<std::string, std::string>{c.window, c.window};
+    });
+    ASSERT_EQ(stroke.has_value(), c.stroke.has_value()) << c.keyCode << " in " << c.window;
+    if (stroke) {
+      EXPECT_EQ(stroke->key, c.stroke->key) << c.keyCode << " in " << c.window;
+      EXPECT_EQ(stroke->flags, c.stroke->flags) << c.keyCode << " in " << c.window;
+    }
+    EXPECT_EQ(asked, c.asksTheWindow) << c.keyCode << " in " << c.window;
+  }
+}
+
 }  // namespace
 }  // namespace mh::linux_backend

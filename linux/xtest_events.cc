@@ -6,7 +6,6 @@
 #include <X11/keysym.h>
 #include <X11/extensions/XTest.h>
 // clang-format on
-#include <unicode/utf16.h>
 
 #include <algorithm>
 #include <chrono>
@@ -60,22 +59,6 @@ std::vector<KeyCode> strokeCodes(Display* d, KeySymbol keysym, uint64_t flags) {
   return codes;
 }
 
-std::vector<KeySymbol> keysymsOf(const std::u16string& text) {
-  std::vector<KeySymbol> keysyms;
-  for (size_t i = 0; i < text.size();) {
-    UChar32 c;
-    U16_NEXT(text.data(), i, text.size(), c);
-    if (auto keysym = keysymForCodePoint(static_cast<char32_t>(c))) keysyms.push_back(*keysym);
-  }
-  return keysyms;
-}
-
-bool isCopyOrPaste(const platform::Event& event) {
-  constexpr uint16_t kVirtualC = 8, kVirtualV = 9;
-  return (event.keyCode == kVirtualC || event.keyCode == kVirtualV) &&
-         event.flags == platform::kFlagCommand;
-}
-
 // The WM_CLASS of the top-level that holds the core keyboard's focus.
 std::optional<std::pair<std::string, std::string>> focusedWindowClass(Display* d) {
   Window w = None;
@@ -91,11 +74,6 @@ std::optional<std::pair<std::string, std::string>> focusedWindowClass(Display* d
     w = parent;
   }
   return std::nullopt;
-}
-
-bool isShiftLeft(const platform::Event& event) {
-  constexpr uint16_t kVirtualLeftArrow = 123;
-  return event.keyCode == kVirtualLeftArrow && event.flags == platform::kFlagShift;
 }
 
 // The XTest keyboard of the core keyboard: the device the XTest requests of
@@ -181,7 +159,7 @@ std::optional<XTestEvents::Stroke> strokeInKeymap(const KeySym* map, int low, in
 }  // namespace
 
 void XTestEvents::typeText(Display* d, const std::u16string& text) {
-  const std::vector<KeySymbol> keysyms = keysymsOf(text);
+  const std::vector<KeySymbol> keysyms = keysymsForText(text);
   if (keysyms.empty()) return;
   int low = 0, high = 0, width = 0;
   XDisplayKeycodes(d, &low, &high);
@@ -333,25 +311,13 @@ void XTestEvents::postToHidTap(const platform::Event& event) {
     });
     return;
   }
-  const auto keysym = keysymForVirtualKey(event.keyCode);
-  if (!keysym) return;
   x_->with([&](Display* d) {
-    KeySymbol key = *keysym;
-    uint64_t flags = event.flags;
-    if (isCopyOrPaste(event) || isShiftLeft(event)) {
+    const auto stroke = strokeFor(event.keyCode, event.flags, [d] {
       const auto wmClass = focusedWindowClass(d);
-      const std::string_view instance = wmClass ? std::string_view(wmClass->first) : "";
-      const std::string_view name = wmClass ? std::string_view(wmClass->second) : "";
-      if (isShiftLeft(event)) {
-        // The line's editor takes the character back.
-        if (isTerminal(instance, name)) key = XK_BackSpace, flags = 0;
-      } else {
-        const auto chord = clipboardChordFlags(instance, name);
-        if (!chord) return 0;  // no key copies or pastes there: none is sent
-        flags = *chord;
-      }
-    }
-    const std::vector<KeyCode> codes = strokeCodes(d, key, flags);
+      return wmClass.value_or(std::pair<std::string, std::string>{});
+    });
+    if (!stroke) return 0;
+    const std::vector<KeyCode> codes = strokeCodes(d, stroke->key, stroke->flags);
     if (!codes.empty()) press(d, codes);
     return 0;
   });

@@ -1,10 +1,8 @@
 #include "linux/wayland/virtual_keyboard_events.h"
 
 #include <sys/mman.h>
-#include <unicode/utf16.h>
 #include <unistd.h>
 #include <wayland-client.h>
-#include <xkbcommon/xkbcommon-keysyms.h>
 
 #include <chrono>
 #include <span>
@@ -18,28 +16,6 @@
 namespace mh::wayland {
 
 namespace {
-
-std::vector<Keysym> keysymsOf(const std::u16string& text) {
-  std::vector<Keysym> keysyms;
-  for (size_t i = 0; i < text.size();) {
-    UChar32 c;
-    U16_NEXT(text.data(), i, text.size(), c);
-    if (auto keysym = linux_backend::keysymForCodePoint(static_cast<char32_t>(c)))
-      keysyms.push_back(static_cast<Keysym>(*keysym));
-  }
-  return keysyms;
-}
-
-bool isCopyOrPaste(const platform::Event& event) {
-  constexpr uint16_t kVirtualC = 8, kVirtualV = 9;
-  return (event.keyCode == kVirtualC || event.keyCode == kVirtualV) &&
-         event.flags == platform::kFlagCommand;
-}
-
-bool isShiftLeft(const platform::Event& event) {
-  constexpr uint16_t kVirtualLeftArrow = 123;
-  return event.keyCode == kVirtualLeftArrow && event.flags == platform::kFlagShift;
-}
 
 // One clock for every request of the keyboard, as the protocol asks.
 uint32_t nowMs() {
@@ -138,7 +114,9 @@ void VirtualKeyboardEvents::press(const std::vector<Keysym>& keysyms) {
 }
 
 void VirtualKeyboardEvents::typeText(const std::u16string& text) {
-  const std::vector<Keysym> keysyms = keysymsOf(text);
+  std::vector<Keysym> keysyms;
+  for (auto keysym : linux_backend::keysymsForText(text))
+    keysyms.push_back(static_cast<Keysym>(keysym));
   std::span<const Keysym> rest(keysyms);
   while (!rest.empty()) {
     // More distinct characters than spare keys: one keymap per run.
@@ -175,24 +153,14 @@ void VirtualKeyboardEvents::postToHidTap(const platform::Event& event) {
   if (event.type != platform::kEventKeyDown) return;
   std::vector<Keysym> stroke;
   if (event.unicode.empty()) {
-    const auto keysym = linux_backend::keysymForVirtualKey(event.keyCode);
-    if (!keysym) return;
-    Keysym key = static_cast<Keysym>(*keysym);
-    uint64_t flags = event.flags;
-    if (isCopyOrPaste(event) || isShiftLeft(event)) {
+    const auto terminal = linux_backend::strokeFor(event.keyCode, event.flags, [this] {
       const std::string appId = focusedAppId_ ? focusedAppId_().value_or("") : "";
-      if (isShiftLeft(event)) {
-        // The line's editor takes the character back.
-        if (linux_backend::isTerminal(appId, appId)) key = XKB_KEY_BackSpace, flags = 0;
-      } else {
-        const auto chord = linux_backend::clipboardChordFlags(appId, appId);
-        if (!chord) return;  // no key copies or pastes there: none is sent
-        flags = *chord;
-      }
-    }
-    for (auto modifier : linux_backend::modifierKeysyms(flags))
+      return std::pair{appId, appId};
+    });
+    if (!terminal) return;
+    for (auto modifier : linux_backend::modifierKeysyms(terminal->flags))
       stroke.push_back(static_cast<Keysym>(modifier));
-    stroke.push_back(key);
+    stroke.push_back(static_cast<Keysym>(terminal->key));
   }
   std::lock_guard guard(lock_);
   postedUserData_->store(event.sourceUserData);
