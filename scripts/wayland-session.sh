@@ -13,10 +13,8 @@ if (($# == 0)); then
   exit 2
 fi
 
-fail() {
-  echo "wayland-session: $*" >&2
-  exit 1
-}
+session_name=wayland-session
+source "$(dirname "$(realpath "$0")")/session-common.sh"
 
 if [[ $(id -u) -eq 0 ]]; then
   user=mh-wayland
@@ -29,50 +27,19 @@ if [[ $(id -u) -eq 0 ]]; then
     "$(realpath "$0")" "$@"
 fi
 
-started=()  # pids, in start order
 runtime=$(mktemp -d /tmp/mh-wayland-run.XXXXXX)
 chmod 700 "$runtime"
-
-stop_all() {
-  local i pid
-  for ((i = ${#started[@]} - 1; i >= 0; i--)); do
-    pid=${started[i]}
-    kill -TERM "$pid" 2>/dev/null || continue
-    for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-    kill -KILL "$pid" 2>/dev/null
-  done
-  rm -rf "$runtime" "${MH_WAYLAND_HOME_TO_REMOVE:-}"
-}
+remove_at_exit+=("$runtime" ${MH_WAYLAND_HOME_TO_REMOVE:+"$MH_WAYLAND_HOME_TO_REMOVE"})
 trap stop_all EXIT
 trap 'exit 130' INT TERM
-
-wait_for() {
-  local seconds=$1
-  shift
-  for _ in $(seq $((seconds * 10))); do
-    "$@" >/dev/null 2>&1 && return 0
-    sleep 0.1
-  done
-  return 1
-}
 
 export XDG_RUNTIME_DIR=$runtime
 unset DISPLAY WAYLAND_DISPLAY SWAYSOCK
 
-mapfile -t bus < <(dbus-daemon --session --fork --nopidfile --print-address=1 --print-pid=1)
-((${#bus[@]} == 2)) || fail "no D-Bus session bus"
-started+=("${bus[1]}")
-export DBUS_SESSION_BUS_ADDRESS=${bus[0]}
+start_session_bus
 
 export GTK_MODULES=gail:atk-bridge NO_AT_BRIDGE=0 ACCESSIBILITY_ENABLED=1 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
-for launcher in /usr/libexec/at-spi-bus-launcher /usr/lib/at-spi2-core/at-spi-bus-launcher; do
-  [[ -x $launcher ]] || continue
-  "$launcher" --launch-immediately >"$runtime/atspi.log" 2>&1 &
-  started+=($!)
-  wait_for 10 dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
-    org.a11y.Bus.GetAddress || fail "the accessibility bus does not answer"
-  break
-done
+start_accessibility_bus "$runtime/atspi.log"
 
 cat >"$runtime/sway.conf" <<'EOF'
 output HEADLESS-1 resolution 1600x1200
