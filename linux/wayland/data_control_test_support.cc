@@ -10,7 +10,6 @@
 #include <wayland-client.h>
 
 #include <sstream>
-#include <thread>
 
 #include "linux/wayland/wayland_display.h"
 #include "wlr-data-control-unstable-v1-client-protocol.h"
@@ -64,15 +63,6 @@ std::optional<Finished> runTool(const std::vector<std::string>& argv) {
 }
 
 }  // namespace
-
-bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit) {
-  const auto deadline = std::chrono::steady_clock::now() + limit;
-  while (!condition()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return true;
-}
 
 bool haveWlClipboard() {
   const auto listed = runTool({"wl-paste", "--version"});

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "linux/atspi/gtk_app_test_support.h"
 #include "linux/wayland/data_control_pipes.h"
 
 struct wl_seat;
@@ -25,9 +26,12 @@ class WaylandDisplay;
 
 namespace mh::wayland::clipboard_testing {
 
-// Polls every 10 ms: other clients act on their own time.
-bool waitUntil(const std::function<bool()>& condition,
-               std::chrono::milliseconds limit = std::chrono::seconds(5));
+// Polls until `condition` holds, at most `limit`: other clients act in their
+// own time.
+inline bool waitUntil(const std::function<bool()>& condition,
+                      std::chrono::milliseconds limit = std::chrono::seconds(5)) {
+  return atspi::testing::waitUntil(condition, limit);
+}
 
 bool haveWlClipboard();
 

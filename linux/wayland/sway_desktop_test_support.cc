@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <thread>
 
 extern char** environ;
 
@@ -58,15 +57,6 @@ void collectViews(const Json& node, const std::string& workspace, pid_t pid,
 }
 
 }  // namespace
-
-bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit) {
-  const auto deadline = std::chrono::steady_clock::now() + limit;
-  while (!condition()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return true;
-}
 
 void SwayDesktopTest::SetUp() {
   if (!std::getenv("SWAYSOCK"))

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "linux/atspi/gtk_app_test_support.h"
 #include "linux/wayland/sway_ipc.h"
 
 namespace mh::wayland::testing {
@@ -28,10 +29,12 @@ struct ShownView {
   bool visible() const { return node.value("visible", false); }
 };
 
-// Polls every 20 ms until `condition` holds, at most `limit`: the compositor
-// and the applications act in their own time.
-bool waitUntil(const std::function<bool()>& condition,
-               std::chrono::milliseconds limit = std::chrono::seconds(10));
+// Polls until `condition` holds, at most `limit`: other clients act in their
+// own time.
+inline bool waitUntil(const std::function<bool()>& condition,
+                      std::chrono::milliseconds limit = std::chrono::seconds(10)) {
+  return atspi::testing::waitUntil(condition, limit);
+}
 
 class SwayDesktopTest : public ::testing::Test {
  protected:
