@@ -42,6 +42,7 @@ using testing::Editor;
 using testing::editors;
 using testing::kFirstLine;
 using testing::kSecondLine;
+using testing::onWayland;
 using testing::startedPlainly;
 using testing::User;
 
@@ -66,11 +67,6 @@ class RealApp {
     app_.reset();
     std::error_code ignored;
     if (!dir_.empty()) fs::remove_all(dir_, ignored);
-  }
-
-  static bool onWayland() {
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    return wayland && *wayland;
   }
 
   // The helper, once it said it is ready. Wayland gives no client the keys

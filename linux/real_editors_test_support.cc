@@ -19,12 +19,12 @@ namespace mh::linux_backend::testing {
 
 namespace fs = std::filesystem;
 
-namespace {
-
 bool onWayland() {
   const char* wayland = std::getenv("WAYLAND_DISPLAY");
   return wayland && *wayland;
 }
+
+namespace {
 
 // Single-quoted for the shell; the tests' own texts only.
 std::string quoted(const std::string& text) {

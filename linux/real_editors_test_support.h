@@ -23,6 +23,9 @@ namespace mh::linux_backend::testing {
 inline constexpr const char* kFirstLine = "teh cat sat";
 inline constexpr const char* kSecondLine = "second line";
 
+// Whether the test runs on a Wayland desktop (WAYLAND_DISPLAY is set).
+bool onWayland();
+
 // The person at the keyboard, paced as a person types: on X11 keys through
 // the core XTest device, as any other client's would come; on Wayland
 // through a virtual keyboard of its own (wtype's chords do not select in

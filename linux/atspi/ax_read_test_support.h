@@ -17,8 +17,8 @@ namespace mh::atspi::testing {
 
 // With a parameter, the parameterized attribute of that name.
 template <typename T>
-std::optional<T> read(AtspiAccessibility& ax, const platform::AxElement& e, std::string_view name,
-                      const platform::AxValue& parameter = {}) {
+std::optional<T> read(platform::Accessibility& ax, const platform::AxElement& e,
+                      std::string_view name, const platform::AxValue& parameter = {}) {
   platform::AxValue value;
   const auto error = std::holds_alternative<std::monostate>(parameter)
                          ? ax.copyAttribute(e, name, &value)

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "events/event_tag.h"
+#include "linux/atspi/ax_read_test_support.h"
 #include "linux/atspi/gtk_app_test_support.h"
 #include "linux/linux_platform.h"
 #include "linux/wayland/sway_desktop_test_support.h"
@@ -17,6 +18,7 @@
 namespace mh::wayland {
 namespace {
 
+using atspi::testing::read;
 using testing::waitUntil;
 
 class WaylandTap : public testing::SwayDesktopTest {};
@@ -58,17 +60,11 @@ TEST_F(WaylandTap, HearsTheUsersKeysAndTellsTheHelpersApart) {
   ASSERT_TRUE(entry);
   const platform::AxElement app = p.ax.createApplication(*entry);
   auto shown = [&]() -> std::string {
-    platform::AxValue focused, value;
-    if (p.ax.copyAttribute(app, "AXFocusedUIElement", &focused) != platform::kAxSuccess) return "";
-    const auto* field = std::get_if<platform::AxElement>(&focused);
-    if (!field || p.ax.copyAttribute(*field, "AXValue", &value) != platform::kAxSuccess) return "";
-    const auto* text = std::get_if<std::string>(&value);
-    return text ? *text : "";
+    const auto field = read<platform::AxElement>(p.ax, app, "AXFocusedUIElement");
+    return field ? read<std::string>(p.ax, *field, "AXValue").value_or("") : "";
   };
   ASSERT_TRUE(waitUntil([&] {
-    platform::AxValue focused;
-    return p.ax.copyAttribute(app, "AXFocusedUIElement", &focused) == platform::kAxSuccess &&
-           std::holds_alternative<platform::AxElement>(focused);
+    return read<platform::AxElement>(p.ax, app, "AXFocusedUIElement").has_value();
   })) << "the entry never took the focus";
 
   type(*user, "ab", 0);

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "linux/atspi/ax_read_test_support.h"
 #include "linux/atspi/gtk_app_test_support.h"
 #include "linux/linux_platform.h"
 #include "linux/wayland/sway_desktop_test_support.h"
@@ -15,6 +16,7 @@
 namespace mh::wayland {
 namespace {
 
+using atspi::testing::read;
 using testing::waitUntil;
 
 class WaylandScreenPlaces : public testing::SwayDesktopTest {
@@ -48,25 +50,13 @@ class WaylandScreenPlaces : public testing::SwayDesktopTest {
   // The bounds of the entry's first `length` units, once it shows `text`.
   std::optional<platform::Rect> boundsIn(pid_t pid, const std::string& text, int64_t length) {
     const platform::AxElement app = p().ax.createApplication(pid);
-    platform::AxElement field;
+    std::optional<platform::AxElement> field;
     const bool shown = waitUntil([&] {
-      platform::AxValue focused, value;
-      if (p().ax.copyAttribute(app, "AXFocusedUIElement", &focused) != platform::kAxSuccess)
-        return false;
-      const auto* element = std::get_if<platform::AxElement>(&focused);
-      if (!element || p().ax.copyAttribute(*element, "AXValue", &value) != platform::kAxSuccess)
-        return false;
-      field = *element;
-      const auto* shownText = std::get_if<std::string>(&value);
-      return shownText && *shownText == text;
+      field = read<platform::AxElement>(p().ax, app, "AXFocusedUIElement");
+      return field && read<std::string>(p().ax, *field, "AXValue") == text;
     });
     if (!shown) return std::nullopt;
-    platform::AxValue bounds;
-    if (p().ax.copyParameterizedAttribute(field, "AXBoundsForRange", platform::Range{0, length},
-                                          &bounds) != platform::kAxSuccess)
-      return std::nullopt;
-    const auto* rect = std::get_if<platform::Rect>(&bounds);
-    return rect ? std::optional(*rect) : std::nullopt;
+    return read<platform::Rect>(p().ax, *field, "AXBoundsForRange", platform::Range{0, length});
   }
 
   static ::testing::AssertionResult inside(const platform::Rect& r, const platform::Rect& outer) {
