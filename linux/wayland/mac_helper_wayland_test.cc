@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -13,6 +12,7 @@
 
 #include "linux/atspi/gtk_app_test_support.h"
 #include "linux/wayland/data_control_clipboard.h"
+#include "linux/wayland/data_control_test_support.h"
 #include "linux/wayland/sway_desktop_test_support.h"
 #include "linux/wayland/virtual_keyboard_events.h"
 #include "tests/support/helper_process.h"
@@ -25,17 +25,6 @@ namespace {
 using mh::testing::binaryPath;
 using mh::testing::HelperProcess;
 using testing::waitUntil;
-
-// What a command prints, as another client of the desktop sees it.
-std::string output(const std::string& command) {
-  std::string out;
-  if (FILE* pipe = popen(command.c_str(), "r")) {
-    char buffer[4096];
-    for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
-    pclose(pipe);
-  }
-  return out;
-}
 
 class MacHelperOnWayland : public testing::SwayDesktopTest {
  protected:
@@ -88,7 +77,7 @@ class MacHelperOnWayland : public testing::SwayDesktopTest {
 
 TEST_F(MacHelperOnWayland, GetCopiesFromAnEntryOffTheBusAndPutsEveryTypeBack) {
   if (!atspi::testing::programInstalled("zenity")) GTEST_SKIP() << "zenity is not installed";
-  if (!atspi::testing::programInstalled("wl-paste")) GTEST_SKIP() << "wl-clipboard is missing";
+  if (!clipboard_testing::haveWlClipboard()) GTEST_SKIP() << "wl-clipboard is missing";
   // The host's clipboard: several types, one of them binary.
   const platform::PasteboardItem host = {
       {platform::kPasteboardTypeString, "the host's text"},
@@ -117,11 +106,12 @@ TEST_F(MacHelperOnWayland, GetCopiesFromAnEntryOffTheBusAndPutsEveryTypeBack) {
   EXPECT_EQ(answer, "OK:2;" + text::b64encode(text) + ";;;1;zenity;" + pid + ";0");
 
   // Every type back, as another client reads it, while the helper serves it.
-  EXPECT_EQ(output("wl-paste --list-types"),
-            "text/plain;charset=utf-8\ntext/html\napplication/x-mh-test\n");
-  EXPECT_EQ(output("wl-paste --no-newline --type 'text/plain;charset=utf-8'"), host[0].second);
-  EXPECT_EQ(output("wl-paste --no-newline --type text/html"), host[1].second);
-  EXPECT_EQ(output("wl-paste --no-newline --type application/x-mh-test"), host[2].second);
+  EXPECT_EQ(
+      clipboard_testing::pastedTypes(),
+      (std::vector<std::string>{"text/plain;charset=utf-8", "text/html", "application/x-mh-test"}));
+  EXPECT_EQ(clipboard_testing::pasted("text/plain;charset=utf-8"), host[0].second);
+  EXPECT_EQ(clipboard_testing::pasted("text/html"), host[1].second);
+  EXPECT_EQ(clipboard_testing::pasted("application/x-mh-test"), host[2].second);
 }
 
 // foot has no accessibility: REPLACEWORD takes the word back with BackSpace
