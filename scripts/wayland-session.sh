@@ -4,7 +4,8 @@
 # and the accessibility bus.
 # sway refuses to run as root, so as root the session and the command run as
 # the unprivileged user mh-wayland (created when missing); the command must
-# then be readable by that user. Only the processes started here are stopped
+# then be readable by that user, and terminals it starts run /bin/sh, since
+# that user has no login shell. Only the processes started here are stopped
 # afterwards; the command's exit status is returned.
 #   scripts/wayland-session.sh COMMAND [ARGS...]
 set -uo pipefail
@@ -23,7 +24,7 @@ if [[ $(id -u) -eq 0 ]]; then
   home=$(mktemp -d /tmp/mh-wayland-home.XXXXXX)
   chown "$user:" "$home"
   exec setpriv --reuid="$user" --regid="$(id -g "$user")" --clear-groups \
-    env HOME="$home" USER="$user" LOGNAME="$user" MH_WAYLAND_HOME_TO_REMOVE="$home" \
+    env HOME="$home" USER="$user" LOGNAME="$user" SHELL=/bin/sh MH_WAYLAND_HOME_TO_REMOVE="$home" \
     "$(realpath "$0")" "$@"
 fi
 
