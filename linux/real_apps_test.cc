@@ -188,16 +188,32 @@ TEST_P(RealEditor, EveryVerbOnTheApplicationsOwnText) {
   user_.chord({XK_Shift_L, XK_Down});
   user_.chord({XK_Shift_L, XK_End});
   const std::string both = std::string(kFirstLine) + "\n" + kSecondLine;
-  const std::string shown = editor.selectsAcrossParagraphs ? both : kSecondLine;
   // The keys take a moment to show in Firefox.
-  waitUntil([&] { return field(ask("PEEK 39"), 0) == b64(shown); });
+  waitUntil([&] { return field(ask("PEEK 39"), 0) == b64(both); });
   const std::string pinBoth = ask("GETPIN 40");
   const std::string rects = ask("RECT 0 " + std::to_string(both.size()) + " " + b64(both) + " 41");
-  EXPECT_EQ(field(pinBoth, 0), b64(shown)) << pinBoth;
-  if (editor.selectsAcrossParagraphs) {
-    EXPECT_EQ(std::count(rects.begin(), rects.end(), '|'), editor.placesEachLine ? 1 : 0)
-        << "a rectangle per line expected: " << rects;
-  }
+  EXPECT_EQ(field(pinBoth, 0), b64(both)) << pinBoth;
+  EXPECT_EQ(std::count(rects.begin(), rects.end(), '|'), editor.placesEachLine ? 1 : 0)
+      << "a rectangle per line expected: " << rects;
+  // Written over, the selection goes whole or stays whole: never one line
+  // replaced and the other left beside the new text.
+  const std::string overBoth = ask("SETSEL " + b64("X\nY") + " " + pid + " 42");
+  ASSERT_TRUE(overBoth == "OK:42;1" || overBoth == "OK:42;0") << overBoth;
+  const bool replaced = overBoth == "OK:42;1";
+  user_.chord({XK_Control_L, XK_Home});
+  EXPECT_TRUE(firstLineBecomes(replaced ? "X" : kFirstLine)) << overBoth;
+  // The last line, in the whole text (a file's last line break aside) or as
+  // a paragraph of its own.
+  user_.chord({XK_Control_L, XK_End});
+  const std::string lastLine = replaced ? "Y" : kSecondLine;
+  const std::string whole = replaced ? "X\nY" : both;
+  std::string last;
+  EXPECT_TRUE(waitUntil([&] {
+    last = shownText().value_or("");
+    const std::string shown = last.ends_with('\n') ? last.substr(0, last.size() - 1) : last;
+    return shown == lastLine || shown == whole;
+  })) << overBoth
+      << ", then the document ends \"" << last << "\"";
 
   // Writing over the first line, with an emoji and an accent: every later offset on the
   // line counts the emoji in the application's own units.

@@ -128,7 +128,7 @@ const std::vector<Editor>& all() {
        [](const fs::path& dir) {
          return std::vector<std::string>{"featherpad", "--standalone", plainText(dir)};
        },
-       20, true, true, false},
+       20, true, false},
       {"LibreOffice", "libreoffice",
        [](const fs::path& dir) {
          // A profile of its own that shows no tip of the day at start.
@@ -148,7 +148,7 @@ const std::vector<Editor>& all() {
                                          "-env:UserInstallation=file://" + (dir / "lo").string(),
                                          "--writer", "--norestore", (dir / "doc.fodt").string()};
        },
-       40, true, false, false},
+       40, true, false},
       {"Firefox", "firefox-esr",
        [](const fs::path& dir) {
          fs::create_directories(dir / "profile");
@@ -168,7 +168,7 @@ const std::vector<Editor>& all() {
              onWayland() ? "--ozone-platform=wayland" : "--ozone-platform=x11",
              "--app=file://" + page(dir).string()};
        },
-       40, true, true, true,
+       40, true, true,
        // Measured with Chromium 156 on sway 1.7: typed keys reach the page
        // (a screenshot shows them), but the typed word and a selection never
        // read back over the accessibility bus.

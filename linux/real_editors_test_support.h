@@ -72,11 +72,10 @@ struct Editor {
   // Whether text beyond the BMP can be written: Firefox takes no
   // editable-text writes, and follows typed emoji with a U+FEFF of its own.
   bool writesEmoji = true;
-  // Known limits of the application, each measured: LibreOffice shows a
-  // selection over two paragraphs as a selection in each, of which the
-  // helper reads the focused one; Qt's plain text editor gives every line
-  // the first line's place on screen, and has no line boundaries to walk.
-  bool selectsAcrossParagraphs = true;
+  // Whether a selection over two lines is placed line by line, measured:
+  // Qt's plain text editor gives every line the first line's place on
+  // screen and has no line boundaries to walk; LibreOffice's two
+  // paragraphs are two objects, and a pin holds one.
   bool placesEachLine = true;
   // Why the editor is left out on Wayland; empty when it runs there.
   std::string notOnWayland = {};

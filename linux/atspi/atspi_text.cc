@@ -10,6 +10,7 @@
 #include "linux/atspi/ax_answer.h"
 #include "linux/atspi/embedded_text.h"
 #include "linux/atspi/gerror_result.h"
+#include "linux/atspi/paragraph_selection.h"
 
 namespace mh::atspi {
 
@@ -144,9 +145,13 @@ AxError selectedTextRange(TextReader& text, AxValue* value) {
   return answerInUnits(text, text.selection(), value);
 }
 
-AxError selectedText(TextReader& text, AxValue* value) {
+AxError selectedText(AtspiAccessible* accessible, TextReader& text, AxValue* value) {
   const auto span = text.selection();
   if (!span) return text.error();
+  if (const auto spread = paragraphSelection(accessible, text, *span); spread.spread) {
+    if (!spread.text) return platform::kAxErrorCannotComplete;
+    return answer(value, *spread.text);
+  }
   if (span->start == span->end) return answer(value, std::string());
   const auto selected = text.text(span->start, span->end);
   if (!selected) return text.error();
@@ -294,6 +299,9 @@ AxError setSelectedText(AtspiAccessible* accessible, TextReader& text, const AxV
   if (inserted->size() > INT_MAX) return kAxErrorIllegalArgument;
   const auto span = text.selection();
   if (!span) return text.error();
+  // One paragraph's edits cannot join paragraphs: writing here would leave
+  // the rest of the selection standing beside the new text.
+  if (paragraphSelection(accessible, text, *span).spread) return platform::kAxErrorFailure;
   const int64_t length = text.offsetsIn(*inserted);
   if (span->end + length > INT_MAX) return kAxErrorIllegalArgument;
   const auto start = static_cast<gint>(span->start), end = static_cast<gint>(span->end);
@@ -375,7 +383,7 @@ std::optional<AxError> copyTextAttribute(AtspiAccessible* accessible, std::strin
     return embedded;
   TextReader text(accessible);
   if (!text) return kAxErrorAttributeUnsupported;
-  if (name == "AXSelectedText") return selectedText(text, value);
+  if (name == "AXSelectedText") return selectedText(accessible, text, value);
   if (name == "AXSelectedTextRange") return selectedTextRange(text, value);
   if (name == "AXInsertionPointLineNumber") {
     const auto caret = text.caret();
