@@ -1,8 +1,12 @@
 # shellcheck shell=bash
 # Sourced by desktop-session.sh and wayland-session.sh: the processes a
 # session starts, stopped by pid in reverse order when it ends, the
-# directories it removes then, and the two buses every session has.
+# directories it removes then, the two buses every session has, and a locale.
 # The sourcing script sets session_name first.
+
+# Applications get a UTF-8 locale when the caller has none: in the C locale
+# GTK programs refuse arguments beyond ASCII.
+if [[ -z ${LC_ALL:-}${LC_CTYPE:-}${LANG:-} ]]; then export LANG=C.UTF-8; fi
 
 started=()         # pids, in start order
 remove_at_exit=()  # directories
