@@ -199,10 +199,14 @@ void CommandQueue::runStdinReader(std::FILE* input) {
 
 void CommandQueue::drain() {
   std::unique_lock lock(lock_);
+  bool answersQueued = false;
   while (!queue_.empty()) {
     QueuedCommand command = dequeueFront();
     if (readerWaiting_ && halfDrained()) queueSpace_.notify_one();
+    // Answers due back to back go out in batches (see Output).
+    const bool more = !queue_.empty();
     lock.unlock();
+    if (more != answersQueued) output_.setAnswersQueued(answersQueued = more);
     if (command.verb == "EXIT") {
       exit_(0);
     } else {
@@ -211,6 +215,8 @@ void CommandQueue::drain() {
     lock.lock();
   }
   drainScheduled_ = false;
+  lock.unlock();
+  if (answersQueued) output_.setAnswersQueued(false);
 }
 
 bool CommandQueue::drainPending() {

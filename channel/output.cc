@@ -13,6 +13,10 @@ namespace mh::channel {
 
 namespace {
 
+// Gathered answers beyond this wait for the writer: a pipe takes 64 KiB, so
+// a batch this size keeps it full.
+constexpr size_t kMostGatheredBytes = size_t{256} << 10;
+
 // What would split the answer or its line, or show as a break in a host's
 // text view: `;`, C0 and C1 controls, the line and paragraph separators.
 bool breaksTheLine(UChar32 c) {
@@ -61,18 +65,75 @@ std::string buildLine(std::string_view tag, std::string_view id, const Fields& f
 
 }  // namespace
 
+Output::Output(Write write)
+    : write_(write ? std::move(write) : Write(platform::writeStandardOutput)) {}
+
+Output::~Output() {
+  {
+    std::lock_guard lock(lock_);
+    stopping_ = true;
+  }
+  changed_.notify_all();
+  if (writer_.joinable()) writer_.join();
+}
+
 void Output::emit(std::string_view line) {
-  std::string withLf;
-  withLf.reserve(line.size() + 1);
-  withLf.append(line).push_back('\n');
-  std::lock_guard lock(lock_);
+  std::unique_lock lock(lock_);
   if (sink_) {
+    std::string withLf;
+    withLf.reserve(line.size() + 1);
+    withLf.append(line).push_back('\n');
     sink_(withLf);
     return;
   }
-  // The whole line in one unbuffered write: an exit has nothing to flush and
-  // no stream lock to wait on.
-  platform::writeStandardOutput(withLf);
+  if (!answersQueued_ && idle()) return writeAtOnce(lock, line);
+  changed_.wait(lock, [&] { return gathered_.size() < kMostGatheredBytes || gathered_.empty(); });
+  gathered_.append(line).push_back('\n');
+  if (!writer_.joinable()) writer_ = std::thread([this] { runWriter(); });
+  changed_.notify_all();
+}
+
+// The whole line in one unbuffered write, outside the lock: a host that
+// stopped reading blocks this thread only, and an exit can still go.
+void Output::writeAtOnce(std::unique_lock<std::mutex>& lock, std::string_view line) {
+  writing_ = true;
+  lock.unlock();
+  std::string withLf;
+  withLf.reserve(line.size() + 1);
+  withLf.append(line).push_back('\n');
+  write_(withLf);
+  lock.lock();
+  writing_ = false;
+  ++writes_;
+  changed_.notify_all();
+}
+
+void Output::runWriter() {
+  platform::setCurrentThreadName("mh-answers");
+  std::unique_lock lock(lock_);
+  while (true) {
+    changed_.wait(lock, [&] { return stopping_ || (!gathered_.empty() && !writing_); });
+    if (gathered_.empty()) return;
+    batch_.clear();
+    batch_.swap(gathered_);
+    writing_ = true;
+    lock.unlock();
+    write_(batch_);
+    lock.lock();
+    writing_ = false;
+    ++writes_;
+    changed_.notify_all();
+  }
+}
+
+void Output::setAnswersQueued(bool queued) {
+  std::lock_guard lock(lock_);
+  answersQueued_ = queued;
+}
+
+bool Output::flush(std::chrono::milliseconds limit) {
+  std::unique_lock lock(lock_);
+  return changed_.wait_for(lock, limit, [&] { return idle(); });
 }
 
 std::string responseLine(std::string_view tag, std::string_view id,
@@ -91,11 +152,16 @@ void Output::respond(std::string_view tag, std::string_view id,
 }
 
 void Output::exitAfterOutput(int status) {
-  // A line being written takes microseconds; one still held after this is
-  // stuck behind a full pipe and will never be finished. Otherwise the lock
-  // stays held: no line can start or be cut.
-  constexpr auto kLineGrace = std::chrono::milliseconds(200);
-  (void)lock_.try_lock_for(kLineGrace);
+  // Lines still going out are waited for while writes keep ending; one held
+  // longer than this is stuck behind a full pipe and will never be finished.
+  constexpr auto kStuckWrite = std::chrono::milliseconds(200);
+  std::unique_lock lock(lock_);
+  for (uint64_t seen = ~uint64_t{0}; !idle() && writes_ != seen;) {
+    seen = writes_;
+    changed_.wait_for(lock, kStuckWrite, [&] { return idle() || writes_ != seen; });
+  }
+  // The lock stays held: no line can start or be cut.
+  lock.release();
   platform::exitProcessNow(status);
 }
 
