@@ -185,7 +185,8 @@ TEST(OutputWriter, AHostThatStopsReadingHoldsUpAnswersAtTheBound) {
   });
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
   EXPECT_LT(emitted.load(), 2000);
-  EXPECT_LE(emitted.load(), 300) << "gathered beyond the bound";
+  // At most one batch held by the host and 256 KiB gathered behind it.
+  EXPECT_LE(emitted.load(), 2 * 260) << "gathered beyond the bound";
   EXPECT_FALSE(output.flush(std::chrono::milliseconds(50)));
   host.hold(false);
   answering.join();
