@@ -26,6 +26,24 @@ size_t commandBytes(const QueuedCommand& command) {
 // be no verb (an unknown verb is queued and answers nothing).
 constexpr size_t kLongestVerbKept = 64;
 
+// The token that carries a verb's text, in Base64; 0 for none.
+size_t textTokenOf(std::string_view verb) {
+  if (verb == "SETSEL") return 1;
+  if (verb == "REPLACEWORD") return 2;
+  if (verb == "RECT") return 3;
+  return 0;
+}
+
+// Kept for a text token with bytes beyond ASCII: it cannot be Base64, so it
+// decodes as badly as the token would, while repairing a long one would
+// triple it (each stray byte a three-byte U+FFFD).
+constexpr std::string_view kNoBase64 = "!";
+
+bool beyondAscii(std::string_view token) {
+  return std::any_of(token.begin(), token.end(),
+                     [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+}
+
 // The tokens a command uses, each read as UTF-8 on its own (a space is never
 // part of a sequence, so this is the line's reading, cut).
 QueuedCommand commandOf(std::string_view line) {
@@ -34,23 +52,30 @@ QueuedCommand commandOf(std::string_view line) {
   command.parts.reserve(std::min<size_t>(
       kKeptTokens, static_cast<size_t>(std::count(line.begin(), line.end(), ' ')) + 1));
   size_t start = 0;
-  bool cut = false;
+  bool lastAsTyped = true;  // parts.back() reads as the last token
+  size_t textToken = 0;
   std::string_view last;
   while (true) {
     const size_t space = line.find(' ', start);
     last = line.substr(start, space == std::string_view::npos ? space : space - start);
-    if (command.parts.size() < kKeptTokens) {
-      command.parts.push_back(
-          text::sanitizeUtf8(command.parts.empty() ? last.substr(0, kLongestVerbKept) : last));
+    const size_t index = command.parts.size();
+    if (index == 0) {
+      command.parts.push_back(text::sanitizeUtf8(last.substr(0, kLongestVerbKept)));
+      command.verb = verbOf(command.parts[0]);
+      textToken = textTokenOf(command.verb);
+    } else if (index < kKeptTokens) {
+      const bool noBase64 = index == textToken && beyondAscii(last);
+      command.parts.push_back(noBase64 ? std::string(kNoBase64) : text::sanitizeUtf8(last));
+      lastAsTyped = !noBase64;
     } else {
-      cut = true;
+      lastAsTyped = false;
     }
     if (space == std::string_view::npos) break;
     start = space + 1;
   }
-  command.verb = verbOf(command.parts[0]);
   command.isPoll = isPollVerb(command.verb);
-  if (command.isPoll) command.lastToken = cut ? text::sanitizeUtf8(last) : command.parts.back();
+  if (command.isPoll)
+    command.lastToken = lastAsTyped ? command.parts.back() : text::sanitizeUtf8(last);
   return command;
 }
 

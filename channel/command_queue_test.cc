@@ -167,6 +167,19 @@ TEST_F(QueueTest, LongLinesKeepTheTokensAVerbUsesAndAPollsLastToken) {
   EXPECT_EQ(dispatched(), (std::vector<std::string>{"HOLD 1", "GET c"}));
 }
 
+// A verb's Base64 text beyond ASCII cannot decode: it is kept as a mark
+// instead of repaired to three times its size, while a poll's id standing in
+// its place still reads as typed.
+TEST_F(QueueTest, TextTokensBeyondAsciiAreKeptAsAMark) {
+  hold("1");
+  intakeLine("RECT 0 3 caf\xC3\xA9\xFF");
+  intakeLine("SETSEL " + std::string(1000, '\xFF'));
+  EXPECT_EQ(output(), (std::vector<std::string>{"RC:caf\u00E9\uFFFD;;0"}));
+  release();
+  waitFor([&] { return dispatchedCount() == 2; });
+  EXPECT_EQ(dispatched(), (std::vector<std::string>{"HOLD 1", "SETSEL !"}));
+}
+
 TEST_F(QueueTest, ExitRunsQueuedCommandsFirstAndNeverAnswersTheWaitingPoll) {
   hold("1");
   intakeLine("GET 2");
