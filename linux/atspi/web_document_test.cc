@@ -379,7 +379,8 @@ TEST(WebEditor, WordAndReplaceWordThroughTheHelper) {
   // Chromium's change signal drops the recent read at once.
   ASSERT_EQ(read<std::string>(ax, *editor, "AXValue"), "Visit the site \U0001F600 and fix teh");
   helper.sendLine("REPLACEWORD 3 " + text::b64encode("the") + " " + pid + " 2");
-  EXPECT_EQ(helper.readLine(), "OK:2;1");
+  // The helper gives typed text 5 s to show before it counts as lost.
+  EXPECT_EQ(helper.readLine(std::chrono::seconds(15)), "OK:2;1");
   // Chromium applies the keys when it gets to them (later on a loaded
   // machine): once its own text, read past any cache, ends in the new word,
   // the whole text is answered new at once.
