@@ -1,0 +1,117 @@
+// Well-formed commands built from the input, through intake, the queue and
+// dispatch on the fuzz desktop in virtual time: each verb with arguments of
+// its own kinds (numbers in and out of range, the scene's pids, Base64 of
+// any text, ids), so the handlers run the paths behind a decoded text and a
+// real pid, which random lines seldom reach. The answers keep the promises
+// request_line_fuzz checks.
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "channel/command_queue.h"
+#include "channel/diagnostics.h"
+#include "channel/output.h"
+#include "fuzz/answer_ledger.h"
+#include "fuzz/fuzz_desktop.h"
+#include "helper/helper.h"
+#include "text/base64.h"
+
+namespace {
+
+enum class Kind { kId, kNumber, kPid, kText };
+
+struct Verb {
+  const char* name;
+  std::vector<Kind> arguments;
+};
+
+const Verb kVerbs[] = {
+    {"GET", {Kind::kId}},
+    {"PEEK", {Kind::kId}},
+    {"GETPIN", {Kind::kId}},
+    {"WORD", {Kind::kId}},
+    {"PREVWORD", {Kind::kId}},
+    {"FG", {Kind::kId}},
+    {"FGEXTERNAL", {Kind::kPid, Kind::kId}},
+    {"RECT", {Kind::kNumber, Kind::kNumber, Kind::kText, Kind::kId}},
+    {"SETSEL", {Kind::kText, Kind::kPid, Kind::kId}},
+    {"REPLACEWORD", {Kind::kNumber, Kind::kText, Kind::kPid, Kind::kId}},
+    {"PASTEPID", {Kind::kPid, Kind::kId}},
+    {"EXIT", {}},
+};
+
+std::string argument(FuzzedDataProvider& in, Kind kind) {
+  switch (kind) {
+    case Kind::kId:
+      return std::to_string(in.ConsumeIntegralInRange<int>(0, 99));
+    case Kind::kNumber:
+      switch (in.ConsumeIntegralInRange<int>(0, 3)) {
+        case 0:
+          return std::to_string(in.ConsumeIntegralInRange<int>(-2, 40));
+        case 1:
+          return std::to_string(in.ConsumeIntegral<int64_t>());
+        case 2:
+          return "99999999999999999999";
+        default:
+          return "x";
+      }
+    case Kind::kPid: {
+      const int pick = in.ConsumeIntegralInRange<int>(0, 6);
+      if (pick < 4) return std::to_string(mh::fuzz::kScenePids[pick]);
+      if (pick == 4) return "0";
+      if (pick == 5) return "-1";
+      return std::to_string(in.ConsumeIntegral<int32_t>());
+    }
+    case Kind::kText: {
+      // Mostly Base64 of a short text (which may itself not be UTF-8).
+      std::string text = in.ConsumeRandomLengthString(64);
+      if (in.ConsumeIntegralInRange<int>(0, 7) != 0) return mh::text::b64encode(text);
+      // Or the bytes themselves, as a host might send them: any but a line
+      // break, which the reader would take for the line's end.
+      std::erase(text, '\n');
+      return text.empty() ? "!" : text;
+    }
+  }
+  return {};
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static const bool once = [] {
+    mh::channel::setDiagnosticSinkForTesting([](std::string_view) {});
+    return true;
+  }();
+  (void)once;
+  FuzzedDataProvider in(data, size);
+  mh::sim::Desktop desktop;
+  mh::fuzz::buildScene(desktop, mh::fuzz::kScenePids[in.ConsumeIntegralInRange<int>(0, 3)]);
+  bool exited = false;
+  mh::helper::Helper helper(desktop.platform(), [&](int status) {
+    if (status != 0) std::abort();
+    exited = true;
+  });
+  mh::fuzz::AnswerLedger ledger;
+  helper.state().output().setSinkForTesting([&](std::string_view line) { ledger.answered(line); });
+
+  bool sawExit = false;
+  for (int commands = 0; commands < 64 && in.remaining_bytes() > 0; ++commands) {
+    const Verb& verb = kVerbs[in.ConsumeIntegralInRange<size_t>(0, std::size(kVerbs) - 1)];
+    std::string line = verb.name;
+    for (Kind kind : verb.arguments) line += " " + argument(in, kind);
+    ledger.sent(line);
+    if (!helper.queue().intakeLine(line)) {
+      sawExit = true;
+      break;
+    }
+    // The host may outrun the helper: several lines may wait between drains.
+    if (in.ConsumeBool()) desktop.mainRunLoop().runPending();
+  }
+  desktop.mainRunLoop().runPending();
+  ledger.require(exited == sawExit);
+  ledger.checkAll(sawExit);
+  return 0;
+}
