@@ -22,10 +22,12 @@ namespace mh::channel {
 inline constexpr size_t kKeptTokens = 5;
 
 struct QueuedCommand {
-  std::string verb;                // first token, upper-cased
-  std::vector<std::string> parts;  // the first kKeptTokens tokens, the first as typed
-  bool isPoll = false;             // PEEK or RECT
-  std::string lastToken;           // a poll's last token: its id should it be dropped
+  std::string verb;  // first token, upper-cased
+  // The first kKeptTokens tokens, the first as typed; a verb's Base64 text
+  // with bytes beyond ASCII, which cannot decode, as "!".
+  std::vector<std::string> parts;
+  bool isPoll = false;    // PEEK or RECT
+  std::string lastToken;  // a poll's last token: its id should it be dropped
 };
 
 // While this many commands wait, or they cost this many bytes (tokens and

@@ -87,7 +87,7 @@ void Output::emit(std::string_view line) {
     return;
   }
   if (!answersQueued_ && idle()) return writeAtOnce(lock, line);
-  changed_.wait(lock, [&] { return gathered_.size() < kMostGatheredBytes || gathered_.empty(); });
+  changed_.wait(lock, [&] { return gathered_.size() < kMostGatheredBytes; });
   gathered_.append(line).push_back('\n');
   if (!writer_.joinable()) writer_ = std::thread([this] { runWriter(); });
   changed_.notify_all();
