@@ -342,6 +342,101 @@ TEST(WebChanges, AChangeInOneObjectShowsInTheNextAnswers) {
   }
 }
 
+// The rectangles of a RECT answer; absent when it is not one.
+std::optional<std::vector<Rect>> rectsOf(const std::string& answer, const std::string& id) {
+  if (answer.rfind("RC:" + id + ";", 0) != 0) return std::nullopt;
+  const size_t from = answer.find(';') + 1;
+  const std::string rects = answer.substr(from, answer.rfind(';') - from);
+  std::vector<Rect> found;
+  for (size_t at = 0; at < rects.size();) {
+    const size_t to = std::min(rects.find('|', at), rects.size());
+    Rect r;
+    if (std::sscanf(rects.substr(at, to - at).c_str(), "%lf,%lf,%lf,%lf", &r.x, &r.y, &r.width,
+                    &r.height) != 4)
+      return std::nullopt;
+    found.push_back(r);
+    at = to + 1;
+  }
+  return found;
+}
+
+// A pinned piece whose text moved (a script put four characters before it):
+// RECT never draws over what now stands at the pinned offsets ("The q"). It
+// answers the piece where it stands now, or no rectangles.
+TEST(WebPin, RectAfterThePinnedTextMovedDrawsNothingStale) {
+  if (const std::string missing = testing::chromiumMissing(); !missing.empty())
+    GTEST_SKIP() << missing;
+  AtspiAccessibility ax;
+  if (!ax.isProcessTrusted()) GTEST_SKIP() << "the AT-SPI bus does not answer";
+  const auto browser =
+      testing::startChromium("file://" MH_SOURCE_DIR "/linux/atspi/testdata/web_moved.html");
+  const AxElement app = ax.createApplication(browser->pid());
+  const auto document = testing::waitForFocusedWhere(
+      ax, app,
+      [&](const AxElement& focused) {
+        return read<std::string>(ax, focused, "AXSelectedText") == "quick";
+      },
+      kPageShows);
+  ASSERT_TRUE(document) << "Chromium never showed the page's selection";
+
+  mh::testing::HelperProcess helper(mh::testing::binaryPath("mac-helper"));
+  ASSERT_EQ(helper.readLine(), "PERMS im=granted");
+  ASSERT_EQ(helper.readLine(), "READY 1");
+  helper.sendLine("GETPIN 1");
+  const std::string pin = helper.readLine().value_or("<none>");
+  ASSERT_EQ(pin.rfind("OK:1;" + text::b64encode("quick") + ";", 0), 0u) << pin;
+
+  const std::string before = read<std::string>(ax, *document, "AXValue").value_or("");
+  const size_t words = before.find("words");
+  ASSERT_NE(words, std::string::npos) << before;
+  ASSERT_EQ(
+      ax.setAttribute(*document, "AXSelectedTextRange", Range{static_cast<int64_t>(words), 5}),
+      platform::kAxSuccess);
+  ASSERT_TRUE(testing::waitUntil([&] {
+    return read<std::string>(ax, *document, "AXValue").value_or("").starts_with("Yes The quick");
+  })) << read<std::string>(ax, *document, "AXValue").value_or("<none>");
+  const auto stale = read<Rect>(ax, *document, "AXBoundsForRange", Range{4, 5});
+  const auto moved = read<Rect>(ax, *document, "AXBoundsForRange", Range{8, 5});
+  ASSERT_TRUE(stale && moved);
+
+  helper.sendLine("RECT 0 5 " + text::b64encode("quick") + " 2");
+  const std::string answer = helper.readLine().value_or("<none>");
+  helper.sendLine("EXIT");
+  EXPECT_EQ(helper.waitExit(), 0);
+  const auto rects = rectsOf(answer, "2");
+  ASSERT_TRUE(rects) << answer;
+  const auto near = [](const Rect& a, const Rect& b) {
+    return std::abs(a.x - b.x) <= 2 && std::abs(a.y - b.y) <= 2 && std::abs(a.width - b.width) <= 2;
+  };
+  for (const Rect& r : *rects) {
+    EXPECT_FALSE(near(r, *stale)) << "drawn over what moved in: " << answer;
+    EXPECT_TRUE(near(r, *moved)) << answer;
+  }
+}
+
+// A link holds the focus and the caret stands after "teh" in "teh cat sat":
+// WORD answers the word before the caret, not the line's last word.
+TEST(WebLink, WordIsTheOneBeforeTheCaretWhileALinkHoldsTheFocus) {
+  if (const std::string missing = testing::chromiumMissing(); !missing.empty())
+    GTEST_SKIP() << missing;
+  AtspiAccessibility ax;
+  if (!ax.isProcessTrusted()) GTEST_SKIP() << "the AT-SPI bus does not answer";
+  const auto browser =
+      testing::startChromium("file://" MH_SOURCE_DIR "/linux/atspi/testdata/web_link_caret.html");
+  const AxElement app = ax.createApplication(browser->pid());
+  const auto link = testing::waitForFocused(ax, app, "AXLink");
+  ASSERT_TRUE(link) << "Chromium never focused the page's link";
+
+  mh::testing::HelperProcess helper(mh::testing::binaryPath("mac-helper"));
+  ASSERT_EQ(helper.readLine(), "PERMS im=granted");
+  ASSERT_EQ(helper.readLine(), "READY 1");
+  helper.sendLine("WORD 1");
+  const std::string word = helper.readLine().value_or("<none>");
+  helper.sendLine("EXIT");
+  EXPECT_EQ(helper.waitExit(), 0);
+  EXPECT_EQ(word.rfind("W:1;" + text::b64encode("teh") + ";", 0), 0u) << word;
+}
+
 // An editable region with a link and an emoji in it: the word before the
 // caret, found and replaced through the real mac-helper, with the link's text
 // in place and the caret counted past the emoji in UTF-16 units.
