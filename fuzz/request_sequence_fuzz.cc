@@ -7,16 +7,11 @@
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
-#include "channel/command_queue.h"
-#include "channel/diagnostics.h"
-#include "channel/output.h"
-#include "fuzz/answer_ledger.h"
 #include "fuzz/fuzz_desktop.h"
-#include "helper/helper.h"
+#include "fuzz/request_run.h"
 #include "text/base64.h"
 
 namespace {
@@ -81,37 +76,16 @@ std::string argument(FuzzedDataProvider& in, Kind kind) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const bool once = [] {
-    mh::channel::setDiagnosticSinkForTesting([](std::string_view) {});
-    return true;
-  }();
-  (void)once;
   FuzzedDataProvider in(data, size);
-  mh::sim::Desktop desktop;
-  mh::fuzz::buildScene(desktop, mh::fuzz::kScenePids[in.ConsumeIntegralInRange<int>(0, 3)]);
-  bool exited = false;
-  mh::helper::Helper helper(desktop.platform(), [&](int status) {
-    if (status != 0) std::abort();
-    exited = true;
-  });
-  mh::fuzz::AnswerLedger ledger;
-  helper.state().output().setSinkForTesting([&](std::string_view line) { ledger.answered(line); });
-
-  bool sawExit = false;
+  mh::fuzz::RequestRun run(mh::fuzz::kScenePids[in.ConsumeIntegralInRange<int>(0, 3)]);
   for (int commands = 0; commands < 64 && in.remaining_bytes() > 0; ++commands) {
     const Verb& verb = kVerbs[in.ConsumeIntegralInRange<size_t>(0, std::size(kVerbs) - 1)];
     std::string line = verb.name;
     for (Kind kind : verb.arguments) line += " " + argument(in, kind);
-    ledger.sent(line);
-    if (!helper.queue().intakeLine(line)) {
-      sawExit = true;
-      break;
-    }
+    if (!run.send(line)) break;
     // The host may outrun the helper: several lines may wait between drains.
-    if (in.ConsumeBool()) desktop.mainRunLoop().runPending();
+    if (in.ConsumeBool()) run.drain();
   }
-  desktop.mainRunLoop().runPending();
-  ledger.require(exited == sawExit);
-  ledger.checkAll(sawExit);
+  run.finish();
   return 0;
 }
