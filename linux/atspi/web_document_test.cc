@@ -296,49 +296,73 @@ TEST_F(WebDocument, ZGetPinAndRectThroughTheHelper) {
   }
 }
 
+// One page of the tests' own in a Chromium of its own, and the real helper.
+class WebPage : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (const std::string missing = testing::chromiumMissing(); !missing.empty())
+      GTEST_SKIP() << missing;
+    if (!ax_.isProcessTrusted()) GTEST_SKIP() << "the AT-SPI bus does not answer";
+  }
+  // Opens linux/atspi/testdata/PAGE; the browser's application.
+  AxElement open(const std::string& page) {
+    browser_ = testing::startChromium("file://" MH_SOURCE_DIR "/linux/atspi/testdata/" + page);
+    return ax_.createApplication(browser_->pid());
+  }
+  // The real mac-helper, once it said it is ready.
+  void startHelper() {
+    helper_.emplace(mh::testing::binaryPath("mac-helper"));
+    ASSERT_EQ(helper_->readLine(), "PERMS im=granted");
+    ASSERT_EQ(helper_->readLine(), "READY 1");
+  }
+
+  AtspiAccessibility ax_;
+  std::unique_ptr<testing::ChildApp> browser_;
+  std::optional<mh::testing::HelperProcess> helper_;
+};
+using WebChanges = WebPage;
+using WebPin = WebPage;
+using WebLink = WebPage;
+using WebEditor = WebPage;
+using WebButton = WebPage;
+
 // A script changes the text inside a link (Chromium reports a new name for
 // it) and a paragraph's own text (Chromium reports nothing): the next
 // answers show both, and match those of a service that read nothing before.
-TEST(WebChanges, AChangeInOneObjectShowsInTheNextAnswers) {
-  if (const std::string missing = testing::chromiumMissing(); !missing.empty())
-    GTEST_SKIP() << missing;
-  AtspiAccessibility ax;
-  if (!ax.isProcessTrusted()) GTEST_SKIP() << "the AT-SPI bus does not answer";
-  const auto browser =
-      testing::startChromium("file://" MH_SOURCE_DIR "/linux/atspi/testdata/web_changes.html");
-  const AxElement app = ax.createApplication(browser->pid());
+TEST_F(WebChanges, AChangeInOneObjectShowsInTheNextAnswers) {
+  const AxElement app = open("web_changes.html");
   constexpr char kSpanning[] = "One alpha line.\nTwo beta line.\nThree";
   const auto document = testing::waitForFocusedWhere(
-      ax, app,
+      ax_, app,
       [&](const AxElement& focused) {
-        return read<std::string>(ax, focused, "AXSelectedText") == kSpanning;
+        return read<std::string>(ax_, focused, "AXSelectedText") == kSpanning;
       },
       kPageShows);
   ASSERT_TRUE(document) << "Chromium never showed the page's selection";
   for (const std::string word : {"fox", "gamma", "Three"}) {
     // ASCII before each word: its byte offset is its index.
-    const std::string before = read<std::string>(ax, *document, "AXValue").value_or("");
+    const std::string before = read<std::string>(ax_, *document, "AXValue").value_or("");
     const size_t at = before.find(word);
     ASSERT_NE(at, std::string::npos) << before;
     const Range selection{static_cast<int64_t>(at), static_cast<int64_t>(word.size())};
-    ASSERT_EQ(ax.setAttribute(*document, "AXSelectedTextRange", selection), platform::kAxSuccess);
+    ASSERT_EQ(ax_.setAttribute(*document, "AXSelectedTextRange", selection), platform::kAxSuccess);
     const std::string changed =
         "Status: moved to " + word + " so far.\nOne alpha line.\nTwo " + word + " beta line.";
     EXPECT_TRUE(testing::waitUntil(
         [&] {
-          return read<std::string>(ax, *document, "AXValue").value_or("").starts_with(changed);
+          return read<std::string>(ax_, *document, "AXValue").value_or("").starts_with(changed);
         },
         std::chrono::seconds(2)))
-        << read<std::string>(ax, *document, "AXValue").value_or("<none>");
+        << read<std::string>(ax_, *document, "AXValue").value_or("<none>");
     AtspiAccessibility fresh;
-    EXPECT_EQ(read<std::string>(ax, *document, "AXValue"),
+    EXPECT_EQ(read<std::string>(ax_, *document, "AXValue"),
               read<std::string>(fresh, *document, "AXValue"));
-    const auto range = read<Range>(ax, *document, "AXSelectedTextRange");
+    const auto range = read<Range>(ax_, *document, "AXSelectedTextRange");
     const auto freshRange = read<Range>(fresh, *document, "AXSelectedTextRange");
     ASSERT_TRUE(range && freshRange);
     EXPECT_EQ(range->location, freshRange->location);
     EXPECT_EQ(range->length, selection.length);
-    EXPECT_EQ(read<std::string>(ax, *document, "AXSelectedText"), word);
+    EXPECT_EQ(read<std::string>(ax_, *document, "AXSelectedText"), word);
   }
 }
 
@@ -363,46 +387,38 @@ std::optional<std::vector<Rect>> rectsOf(const std::string& answer, const std::s
 // A pinned piece whose text moved (a script put four characters before it):
 // RECT never draws over what now stands at the pinned offsets ("The q"). It
 // answers the piece where it stands now, or no rectangles.
-TEST(WebPin, RectAfterThePinnedTextMovedDrawsNothingStale) {
-  if (const std::string missing = testing::chromiumMissing(); !missing.empty())
-    GTEST_SKIP() << missing;
-  AtspiAccessibility ax;
-  if (!ax.isProcessTrusted()) GTEST_SKIP() << "the AT-SPI bus does not answer";
-  const auto browser =
-      testing::startChromium("file://" MH_SOURCE_DIR "/linux/atspi/testdata/web_moved.html");
-  const AxElement app = ax.createApplication(browser->pid());
+TEST_F(WebPin, RectAfterThePinnedTextMovedDrawsNothingStale) {
+  const AxElement app = open("web_moved.html");
   const auto document = testing::waitForFocusedWhere(
-      ax, app,
+      ax_, app,
       [&](const AxElement& focused) {
-        return read<std::string>(ax, focused, "AXSelectedText") == "quick";
+        return read<std::string>(ax_, focused, "AXSelectedText") == "quick";
       },
       kPageShows);
   ASSERT_TRUE(document) << "Chromium never showed the page's selection";
 
-  mh::testing::HelperProcess helper(mh::testing::binaryPath("mac-helper"));
-  ASSERT_EQ(helper.readLine(), "PERMS im=granted");
-  ASSERT_EQ(helper.readLine(), "READY 1");
-  helper.sendLine("GETPIN 1");
-  const std::string pin = helper.readLine().value_or("<none>");
+  ASSERT_NO_FATAL_FAILURE(startHelper());
+  helper_->sendLine("GETPIN 1");
+  const std::string pin = helper_->readLine().value_or("<none>");
   ASSERT_EQ(pin.rfind("OK:1;" + text::b64encode("quick") + ";", 0), 0u) << pin;
 
-  const std::string before = read<std::string>(ax, *document, "AXValue").value_or("");
+  const std::string before = read<std::string>(ax_, *document, "AXValue").value_or("");
   const size_t words = before.find("words");
   ASSERT_NE(words, std::string::npos) << before;
   ASSERT_EQ(
-      ax.setAttribute(*document, "AXSelectedTextRange", Range{static_cast<int64_t>(words), 5}),
+      ax_.setAttribute(*document, "AXSelectedTextRange", Range{static_cast<int64_t>(words), 5}),
       platform::kAxSuccess);
   ASSERT_TRUE(testing::waitUntil([&] {
-    return read<std::string>(ax, *document, "AXValue").value_or("").starts_with("Yes The quick");
-  })) << read<std::string>(ax, *document, "AXValue").value_or("<none>");
-  const auto stale = read<Rect>(ax, *document, "AXBoundsForRange", Range{4, 5});
-  const auto moved = read<Rect>(ax, *document, "AXBoundsForRange", Range{8, 5});
+    return read<std::string>(ax_, *document, "AXValue").value_or("").starts_with("Yes The quick");
+  })) << read<std::string>(ax_, *document, "AXValue").value_or("<none>");
+  const auto stale = read<Rect>(ax_, *document, "AXBoundsForRange", Range{4, 5});
+  const auto moved = read<Rect>(ax_, *document, "AXBoundsForRange", Range{8, 5});
   ASSERT_TRUE(stale && moved);
 
-  helper.sendLine("RECT 0 5 " + text::b64encode("quick") + " 2");
-  const std::string answer = helper.readLine().value_or("<none>");
-  helper.sendLine("EXIT");
-  EXPECT_EQ(helper.waitExit(), 0);
+  helper_->sendLine("RECT 0 5 " + text::b64encode("quick") + " 2");
+  const std::string answer = helper_->readLine().value_or("<none>");
+  helper_->sendLine("EXIT");
+  EXPECT_EQ(helper_->waitExit(), 0);
   const auto rects = rectsOf(answer, "2");
   ASSERT_TRUE(rects) << answer;
   const auto near = [](const Rect& a, const Rect& b) {
@@ -416,66 +432,51 @@ TEST(WebPin, RectAfterThePinnedTextMovedDrawsNothingStale) {
 
 // A link holds the focus and the caret stands after "teh" in "teh cat sat":
 // WORD answers the word before the caret, not the line's last word.
-TEST(WebLink, WordIsTheOneBeforeTheCaretWhileALinkHoldsTheFocus) {
-  if (const std::string missing = testing::chromiumMissing(); !missing.empty())
-    GTEST_SKIP() << missing;
-  AtspiAccessibility ax;
-  if (!ax.isProcessTrusted()) GTEST_SKIP() << "the AT-SPI bus does not answer";
-  const auto browser =
-      testing::startChromium("file://" MH_SOURCE_DIR "/linux/atspi/testdata/web_link_caret.html");
-  const AxElement app = ax.createApplication(browser->pid());
-  const auto link = testing::waitForFocused(ax, app, "AXLink");
+TEST_F(WebLink, WordIsTheOneBeforeTheCaretWhileALinkHoldsTheFocus) {
+  const AxElement app = open("web_link_caret.html");
+  const auto link = testing::waitForFocused(ax_, app, "AXLink");
   ASSERT_TRUE(link) << "Chromium never focused the page's link";
 
-  mh::testing::HelperProcess helper(mh::testing::binaryPath("mac-helper"));
-  ASSERT_EQ(helper.readLine(), "PERMS im=granted");
-  ASSERT_EQ(helper.readLine(), "READY 1");
-  helper.sendLine("WORD 1");
-  const std::string word = helper.readLine().value_or("<none>");
-  helper.sendLine("EXIT");
-  EXPECT_EQ(helper.waitExit(), 0);
+  ASSERT_NO_FATAL_FAILURE(startHelper());
+  helper_->sendLine("WORD 1");
+  const std::string word = helper_->readLine().value_or("<none>");
+  helper_->sendLine("EXIT");
+  EXPECT_EQ(helper_->waitExit(), 0);
   EXPECT_EQ(word.rfind("W:1;" + text::b64encode("teh") + ";", 0), 0u) << word;
 }
 
 // An editable region with a link and an emoji in it: the word before the
 // caret, found and replaced through the real mac-helper, with the link's text
 // in place and the caret counted past the emoji in UTF-16 units.
-TEST(WebEditor, WordAndReplaceWordThroughTheHelper) {
-  if (const std::string missing = testing::chromiumMissing(); !missing.empty())
-    GTEST_SKIP() << missing;
-  AtspiAccessibility ax;
-  if (!ax.isProcessTrusted()) GTEST_SKIP() << "the AT-SPI bus does not answer";
-  const auto browser =
-      testing::startChromium("file://" MH_SOURCE_DIR "/linux/atspi/testdata/web_editor.html");
-  const AxElement app = ax.createApplication(browser->pid());
+TEST_F(WebEditor, WordAndReplaceWordThroughTheHelper) {
+  const AxElement app = open("web_editor.html");
   const auto editor = testing::waitForFocusedWhere(
-      ax, app,
+      ax_, app,
       [&](const AxElement& focused) {
-        return read<std::string>(ax, focused, "AXValue") == "Visit the site \U0001F600 and fix teh";
+        return read<std::string>(ax_, focused, "AXValue") ==
+               "Visit the site \U0001F600 and fix teh";
       },
       kPageShows);
   ASSERT_TRUE(editor) << "Chromium never focused the page's editor";
-  const auto caret = read<Range>(ax, *editor, "AXSelectedTextRange");
+  const auto caret = read<Range>(ax_, *editor, "AXSelectedTextRange");
   ASSERT_TRUE(caret);
   EXPECT_EQ(caret->location, 29);
   EXPECT_EQ(caret->length, 0);
-  const auto h = read<Rect>(ax, *editor, "AXBoundsForRange", Range{28, 1});
+  const auto h = read<Rect>(ax_, *editor, "AXBoundsForRange", Range{28, 1});
   ASSERT_TRUE(h);
 
-  mh::testing::HelperProcess helper(mh::testing::binaryPath("mac-helper"));
-  ASSERT_EQ(helper.readLine(), "PERMS im=granted");
-  ASSERT_EQ(helper.readLine(), "READY 1");
-  const std::string pid = std::to_string(browser->pid());
-  helper.sendLine("WORD 1");
-  EXPECT_EQ(helper.readLine(), "W:1;" + text::b64encode("teh") + ";" +
-                                   std::to_string(std::lround(h->maxX())) + ";" +
-                                   std::to_string(std::lround(h->maxY())) + ";3;Chromium;" + pid);
+  ASSERT_NO_FATAL_FAILURE(startHelper());
+  const std::string pid = std::to_string(browser_->pid());
+  helper_->sendLine("WORD 1");
+  EXPECT_EQ(helper_->readLine(), "W:1;" + text::b64encode("teh") + ";" +
+                                     std::to_string(std::lround(h->maxX())) + ";" +
+                                     std::to_string(std::lround(h->maxY())) + ";3;Chromium;" + pid);
   // Read just before the change, the text is not answered again after it:
   // Chromium's change signal drops the recent read at once.
-  ASSERT_EQ(read<std::string>(ax, *editor, "AXValue"), "Visit the site \U0001F600 and fix teh");
-  helper.sendLine("REPLACEWORD 3 " + text::b64encode("the") + " " + pid + " 2");
+  ASSERT_EQ(read<std::string>(ax_, *editor, "AXValue"), "Visit the site \U0001F600 and fix teh");
+  helper_->sendLine("REPLACEWORD 3 " + text::b64encode("the") + " " + pid + " 2");
   // The helper gives typed text 5 s to show before it counts as lost.
-  EXPECT_EQ(helper.readLine(std::chrono::seconds(15)), "OK:2;1");
+  EXPECT_EQ(helper_->readLine(std::chrono::seconds(15)), "OK:2;1");
   // Chromium applies the keys when it gets to them (later on a loaded
   // machine): once its own text, read past any cache, ends in the new word,
   // the whole text is answered new at once.
@@ -489,46 +490,39 @@ TEST(WebEditor, WordAndReplaceWordThroughTheHelper) {
       },
       std::chrono::seconds(5)))
       << "Chromium shows \"" << own << "\"";
-  EXPECT_EQ(read<std::string>(ax, *editor, "AXValue"), "Visit the site \U0001F600 and fix the");
-  helper.sendLine("EXIT");
-  EXPECT_EQ(helper.waitExit(), 0);
+  EXPECT_EQ(read<std::string>(ax_, *editor, "AXValue"), "Visit the site \U0001F600 and fix the");
+  helper_->sendLine("EXIT");
+  EXPECT_EQ(helper_->waitExit(), 0);
 }
 
 // A button holds the focus and has no text: GETPIN finds the selection by
 // climbing to the document and reading it through its text markers.
-TEST(WebButton, GetPinReadsTheDocumentsSelectionThroughMarkers) {
-  if (const std::string missing = testing::chromiumMissing(); !missing.empty())
-    GTEST_SKIP() << missing;
-  AtspiAccessibility ax;
-  if (!ax.isProcessTrusted()) GTEST_SKIP() << "the AT-SPI bus does not answer";
-  const auto browser =
-      testing::startChromium("file://" MH_SOURCE_DIR "/linux/atspi/testdata/web_button.html");
-  const AxElement app = ax.createApplication(browser->pid());
-  const auto button = testing::waitForFocused(ax, app, "AXButton");
+TEST_F(WebButton, GetPinReadsTheDocumentsSelectionThroughMarkers) {
+  const AxElement app = open("web_button.html");
+  const auto button = testing::waitForFocused(ax_, app, "AXButton");
   ASSERT_TRUE(button) << "Chromium never focused the page's button";
   std::optional<AxElement> document;
-  for (auto at = read<AxElement>(ax, *button, "AXParent"); at && !document;
-       at = read<AxElement>(ax, *at, "AXParent")) {
-    if (read<std::string>(ax, *at, "AXRole") == "AXWebArea") document = *at;
+  for (auto at = read<AxElement>(ax_, *button, "AXParent"); at && !document;
+       at = read<AxElement>(ax_, *at, "AXParent")) {
+    if (read<std::string>(ax_, *at, "AXRole") == "AXWebArea") document = *at;
   }
   ASSERT_TRUE(document);
   const std::string selected = "Read this line with";
   ASSERT_TRUE(testing::waitUntil(
-      [&] { return read<std::string>(ax, *document, "AXSelectedText") == selected; }));
-  const auto bounds = read<Rect>(ax, *document, "AXBoundsForRange", Range{0, 19});
+      [&] { return read<std::string>(ax_, *document, "AXSelectedText") == selected; }));
+  const auto bounds = read<Rect>(ax_, *document, "AXBoundsForRange", Range{0, 19});
   ASSERT_TRUE(bounds);
 
-  mh::testing::HelperProcess helper(mh::testing::binaryPath("mac-helper"));
-  helper.sendLine("GETPIN 1");
-  std::vector<std::string> lines;
-  for (int i = 0; i < 3; ++i) lines.push_back(helper.readLine().value_or("<none>"));
-  helper.sendLine("EXIT");
-  EXPECT_EQ(helper.waitExit(), 0);
-  const std::string pid = std::to_string(browser->pid());
-  EXPECT_EQ(lines[2], "OK:1;" + text::b64encode(selected) + ";" +
-                          std::to_string(static_cast<int>(bounds->minX())) + ";" +
-                          std::to_string(static_cast<int>(bounds->maxY())) + ";1;Chromium;" + pid +
-                          ";1");
+  ASSERT_NO_FATAL_FAILURE(startHelper());
+  helper_->sendLine("GETPIN 1");
+  const std::string pin = helper_->readLine().value_or("<none>");
+  helper_->sendLine("EXIT");
+  EXPECT_EQ(helper_->waitExit(), 0);
+  const std::string pid = std::to_string(browser_->pid());
+  EXPECT_EQ(pin, "OK:1;" + text::b64encode(selected) + ";" +
+                     std::to_string(static_cast<int>(bounds->minX())) + ";" +
+                     std::to_string(static_cast<int>(bounds->maxY())) + ";1;Chromium;" + pid +
+                     ";1");
 }
 
 }  // namespace
