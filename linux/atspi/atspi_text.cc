@@ -242,20 +242,13 @@ AxError selectCodePoints(TextReader& text, int64_t first, int64_t last) {
 
 namespace {
 
-std::optional<int64_t> characterCount(TextReader& text) {
-  CallError call;
-  const gint count = atspi_text_get_character_count(text.get(), call.out());
-  if (call.failed() || count < 0) return std::nullopt;
-  return count;
-}
-
 // Whether the text has `count` offsets and reads `expected` at `at`,
 // polled: some toolkits apply an edit a moment after they answer.
 bool showsAt(TextReader& text, std::optional<int64_t> count, int64_t at, std::string_view expected,
              int64_t length, int polls = kEditPolls) {
   if (!count) return false;
   for (int polled = 0;; ++polled) {
-    if (characterCount(text) == *count) {
+    if (text.characterCount() == *count) {
       if (const auto shown = text.text(at, at + length); shown && *shown == expected) return true;
     }
     if (polled == polls) return false;
@@ -306,7 +299,7 @@ AxError setSelectedText(AtspiAccessible* accessible, TextReader& text, const AxV
   if (span->end + length > INT_MAX) return kAxErrorIllegalArgument;
   const auto start = static_cast<gint>(span->start), end = static_cast<gint>(span->end);
   CallError call;
-  const auto count = characterCount(text);
+  const auto count = text.characterCount();
   if (!count) return platform::kAxErrorFailure;
   GObjectPtr<AtspiEditableText> editable(atspi_accessible_get_editable_text_iface(accessible));
   if (!editable) {
@@ -319,12 +312,12 @@ AxError setSelectedText(AtspiAccessible* accessible, TextReader& text, const AxV
         call.out());
     if (!call.failed() && done && showsAt(text, *count + length, end, *inserted, length)) {
       // In; the selection goes next.
-    } else if (characterCount(text) == *count) {
+    } else if (text.characterCount() == *count) {
       return typeOver(accessible, text, typist, *span, *count, *inserted, length);
     } else {
       // Text that went in otherwise than asked (with more after it) comes out
       // again where it stands after the selection.
-      const auto now = characterCount(text);
+      const auto now = text.characterCount();
       if (now && *now > *count && *now - *count <= INT_MAX - end &&
           text.text(end, end + length) == *inserted)
         atspi_editable_text_delete_text(editable.get(), end,

@@ -97,6 +97,14 @@ std::optional<int64_t> TextReader::settableOffset(int64_t codePoint) {
   return unit;
 }
 
+std::optional<int64_t> TextReader::characterCount() {
+  CallError call;
+  const gint count = atspi_text_get_character_count(text_.get(), call.out());
+  if (call.failed()) return fail<int64_t>(call.code());
+  if (count < 0) return fail<int64_t>(platform::kAxErrorFailure);
+  return count;
+}
+
 std::optional<CodePointSpan> TextReader::selection() {
   CallError call;
   const gint count = atspi_text_get_n_selections(text_.get(), call.out());

@@ -38,6 +38,8 @@ class TextReader {
   std::optional<Utf16Offsets> offsetsUpTo(int64_t codePointsOrUnits);
   // The first selection, else the caret as an empty span.
   std::optional<CodePointSpan> selection();
+  // How many of the toolkit's offsets the whole text spans.
+  std::optional<int64_t> characterCount();
   std::optional<int64_t> caret();
   // A code point as the toolkit takes it when setting the caret or a
   // selection: Chromium takes those in UTF-16 units (while it gives text,

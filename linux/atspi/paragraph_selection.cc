@@ -14,13 +14,6 @@ namespace {
 // Writer only shows the paragraphs on screen; a bound all the same.
 constexpr int kMostParagraphs = 2000;
 
-std::optional<int64_t> characterCount(AtspiText* text) {
-  CallError call;
-  const gint count = atspi_text_get_character_count(text, call.out());
-  if (call.failed() || count < 0) return std::nullopt;
-  return count;
-}
-
 // A paragraph's own part of the selection: its first selection only, no
 // caret. An empty paragraph inside the selection has no part to report and
 // is marked selected instead.
@@ -29,7 +22,7 @@ std::optional<CodePointSpan> ownPart(AtspiAccessible* paragraph, TextReader& tex
   const gint selections = atspi_text_get_n_selections(text.get(), call.out());
   if (call.failed()) return std::nullopt;
   if (selections <= 0) {
-    if (characterCount(text.get()) == 0 && hasState(paragraph, ATSPI_STATE_SELECTED))
+    if (text.characterCount() == 0 && hasState(paragraph, ATSPI_STATE_SELECTED))
       return CodePointSpan{0, 0};
     return std::nullopt;
   }
@@ -37,7 +30,7 @@ std::optional<CodePointSpan> ownPart(AtspiAccessible* paragraph, TextReader& tex
   if (call.failed() || !range || range->start_offset < 0 || range->end_offset < 0)
     return std::nullopt;
   const auto [lo, hi] = std::minmax(range->start_offset, range->end_offset);
-  if (lo == hi && characterCount(text.get()) != 0) return std::nullopt;
+  if (lo == hi && text.characterCount() != 0) return std::nullopt;
   return CodePointSpan{lo, hi};
 }
 
@@ -50,7 +43,7 @@ ParagraphSelection paragraphSelection(AtspiAccessible* paragraph, TextReader& te
     return {};
   const gint index = atspi_accessible_get_index_in_parent(paragraph, nullptr);
   const gint children = atspi_accessible_get_child_count(parent.get(), nullptr);
-  const auto count = characterCount(text.get());
+  const auto count = text.characterCount();
   if (index < 0 || children <= 0 || !count) return {};
 
   struct Part {
@@ -70,7 +63,7 @@ ParagraphSelection paragraphSelection(AtspiAccessible* paragraph, TextReader& te
       TextReader reader(sibling.get());
       if (!reader) return;
       const auto part = ownPart(sibling.get(), reader);
-      const auto length = characterCount(reader.get());
+      const auto length = reader.characterCount();
       if (!part || !length || (step < 0 ? part->end != *length : part->start != 0)) return;
       reachesEdge = step < 0 ? part->start == 0 : part->end == *length;
       if (step < 0) {
