@@ -28,9 +28,9 @@ constexpr size_t kLongestVerbKept = 64;
 
 // The token that carries a verb's text, in Base64; 0 for none.
 size_t textTokenOf(std::string_view verb) {
-  if (verb == "SETSEL") return 1;
-  if (verb == "REPLACEWORD") return 2;
-  if (verb == "RECT") return 3;
+  if (verb == "SETSEL") return kSetSelTextToken;
+  if (verb == "REPLACEWORD") return kReplaceWordTextToken;
+  if (verb == "RECT") return kRectTextToken;
   return 0;
 }
 

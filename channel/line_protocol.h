@@ -1,6 +1,7 @@
 // The request line: tokens, verbs, number and process-id tokens.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -10,6 +11,11 @@
 #include "platform/types.h"
 
 namespace mh::channel {
+
+// Where each verb that carries a text has it, in Base64 (the verb is token 0).
+inline constexpr size_t kRectTextToken = 3;
+inline constexpr size_t kSetSelTextToken = 1;
+inline constexpr size_t kReplaceWordTextToken = 2;
 
 // Cuts at every U+0020 only; nothing is trimmed, empty tokens are kept.
 std::vector<std::string> tokenize(std::string_view line);

@@ -40,7 +40,7 @@ void dispatchVerb(platform::Platform& p, State& s, const QueuedCommand& c) {
     commands::handleGet(p, s, tokenOr(c, 1, kZero), false, true);
   } else if (verb == "RECT") {
     commands::handleRect(p, s, tokenOr(c, 4, kZero), numberOf(c, 1), numberOf(c, 2),
-                         tokenOr(c, 3, kEmpty));
+                         tokenOr(c, channel::kRectTextToken, kEmpty));
   } else if (verb == "WORD") {
     commands::handleWord(p, s, tokenOr(c, 1, kZero), false);
   } else if (verb == "PREVWORD") {
@@ -50,10 +50,11 @@ void dispatchVerb(platform::Platform& p, State& s, const QueuedCommand& c) {
   } else if (verb == "FGEXTERNAL") {
     apps::handleFgExternal(p, s, tokenOr(c, 2, kZero), tokenOr(c, 1, kZero));
   } else if (verb == "SETSEL") {
-    commands::handleSetSel(p, s, tokenOr(c, 3, kZero), tokenOr(c, 1, kEmpty),
-                           tokenOr(c, 2, kEmpty));
+    commands::handleSetSel(p, s, tokenOr(c, 3, kZero),
+                           tokenOr(c, channel::kSetSelTextToken, kEmpty), tokenOr(c, 2, kEmpty));
   } else if (verb == "REPLACEWORD") {
-    commands::handleReplaceWord(p, s, tokenOr(c, 4, kZero), numberOf(c, 1), tokenOr(c, 2, kEmpty),
+    commands::handleReplaceWord(p, s, tokenOr(c, 4, kZero), numberOf(c, 1),
+                                tokenOr(c, channel::kReplaceWordTextToken, kEmpty),
                                 tokenOr(c, 3, kEmpty));
   } else if (verb == "PASTEPID") {
     input::handlePastePid(p, s, tokenOr(c, 2, kZero), tokenOr(c, 1, kEmpty));
