@@ -38,6 +38,9 @@ std::optional<CodePointSpan> ownPart(AtspiAccessible* paragraph, TextReader& tex
 
 ParagraphSelection paragraphSelection(AtspiAccessible* paragraph, TextReader& text,
                                       CodePointSpan span) {
+  // Every selection read asks this: the object's own role, which toolkits
+  // publish in the bus cache, rules out all but Writer's paragraphs first.
+  if (atspi_accessible_get_role(paragraph, nullptr) != ATSPI_ROLE_PARAGRAPH) return {};
   Accessible parent(atspi_accessible_get_parent(paragraph, nullptr));
   if (!parent || atspi_accessible_get_role(parent.get(), nullptr) != ATSPI_ROLE_DOCUMENT_TEXT)
     return {};

@@ -1,5 +1,5 @@
-// LibreOffice Writer shows each paragraph as an object of its own below the
-// document's text, and a selection over several paragraphs as its part in
+// LibreOffice Writer shows each paragraph as an object of its own (role
+// paragraph) below the document's text, and a selection over several paragraphs as its part in
 // each of them. The paragraph with the caret holds only its own part; its
 // caret may even sit at its end, with no selection of its own, while the
 // rest is selected in the paragraphs after it.
