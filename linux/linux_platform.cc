@@ -75,8 +75,13 @@ void LinuxPlatform::useX11() {
   workspace_ = std::move(workspace);
   permissions_ = std::make_unique<X11Permissions>(x);
   if (x->connected()) {
-    events_ = std::make_unique<XTestEvents>(x);
-    pasteboard_ = std::make_unique<X11Clipboard>(x->name().c_str());
+    auto events = std::make_unique<XTestEvents>(x);
+    auto clipboard = std::make_unique<X11Clipboard>(x->name().c_str());
+    events->setPrimaryPaste([clipboard = clipboard.get()](const std::function<void()>& press) {
+      return clipboard->pasteThroughPrimary(press);
+    });
+    events_ = std::move(events);
+    pasteboard_ = std::move(clipboard);
     activePid_ = [x11Workspace] { return x11Workspace->activePid(); };
   } else {
     events_ = std::make_unique<InertEvents>();

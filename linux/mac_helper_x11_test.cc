@@ -13,6 +13,7 @@
 #include "linux/atspi/ax_read_test_support.h"
 #include "linux/private_x_server.h"
 #include "linux/x11_clipboard.h"
+#include "linux/x11_clipboard_owner.h"
 #include "linux/x11_test_desktop.h"
 #include "linux/xtest_events.h"
 #include "tests/support/helper_process.h"
@@ -265,6 +266,50 @@ TEST_F(MacHelperOnX11Test, ReplaceWordInXtermCorrectsTheLineItsProgramReads) {
     return !line.empty();
   })) << "the program read no line";
   EXPECT_EQ(line, "fix the");
+  helper.sendLine("EXIT");
+  helper.readAll();
+  EXPECT_EQ(helper.waitExit(), 0);
+  std::filesystem::remove(out);
+}
+
+// xterm pastes only PRIMARY (Shift-Insert). PASTEPID pastes the clipboard
+// there through PRIMARY, and PRIMARY then offers the user's selection again.
+TEST_F(MacHelperOnX11Test, PastePidIntoXtermPastesTheClipboardAndKeepsTheUsersSelection) {
+  const std::filesystem::path out =
+      std::filesystem::temp_directory_path() / ("mh-xterm-paste-" + std::to_string(getpid()));
+  std::filesystem::remove(out);
+  const auto xterm =
+      spawn({"xterm", "-geometry", "60x10+70+80", "-e", "sh", "-c",
+             "IFS= read -r line; printf %s \"$line\" > \"$0\"; sleep 600", out.string()});
+  if (!xterm) GTEST_SKIP() << "xterm is missing";
+  const auto window = waitForWindowOf(*xterm);
+  ASSERT_TRUE(window) << "xterm showed no window";
+  activateAndWait(*window);
+  // The user's selection, in another program.
+  const auto selection = ClipboardOwner::open(nullptr, "PRIMARY");
+  ASSERT_TRUE(selection);
+  const Atom utf8 = x_->with([](Display* d) { return XInternAtom(d, "UTF8_STRING", False); });
+  ASSERT_TRUE(selection->own(std::make_shared<const ClipboardContent>(
+                                 ClipboardContent{{utf8, utf8, 8, "the user's selection"}}),
+                             CurrentTime));
+  X11Clipboard clipboard;
+  ASSERT_TRUE(clipboard.writeItems({{{platform::kPasteboardTypeString, "pasted words"}}}));
+
+  HelperProcess helper(binaryPath("mac-helper"));
+  ASSERT_EQ(helper.readLine(), "PERMS im=granted");
+  ASSERT_TRUE(helper.readLine());  // READY
+  helper.sendLine("PASTEPID " + std::to_string(*xterm) + " 2");
+  EXPECT_EQ(helper.readLine(std::chrono::seconds(10)), "OK:2;dispatched");
+  EXPECT_EQ(clipboard.selectionOfferedBy(helper.pid()), "the user's selection");
+  userType("\n");
+  std::string line;
+  EXPECT_TRUE(testing::waitUntil([&] {
+    std::ifstream file(out);
+    line.assign(std::istreambuf_iterator<char>(file), {});
+    return !line.empty();
+  })) << "the program read no line";
+  EXPECT_EQ(line, "pasted words");
+  EXPECT_EQ(clipboard.plainText(), "pasted words");
   helper.sendLine("EXIT");
   helper.readAll();
   EXPECT_EQ(helper.waitExit(), 0);

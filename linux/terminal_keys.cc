@@ -15,15 +15,16 @@ namespace {
 struct TerminalChord {
   std::string_view name;  // either half of WM_CLASS, in lower case
   std::optional<uint64_t> flags;
+  bool pastesPrimary = false;  // Shift-Insert pastes PRIMARY
 };
 
 constexpr uint64_t kControlShift = platform::kFlagControl | platform::kFlagShift;
 constexpr uint64_t kControlAlt = platform::kFlagControl | platform::kFlagOption;
 
 constexpr TerminalChord kTerminals[] = {
-    {"xterm", std::nullopt},
-    {"uxterm", std::nullopt},
-    {"koi8rxterm", std::nullopt},
+    {"xterm", std::nullopt, true},
+    {"uxterm", std::nullopt, true},
+    {"koi8rxterm", std::nullopt, true},
     {"rxvt", kControlAlt},
     {"urxvt", kControlAlt},
     {"gnome-terminal", kControlShift},
@@ -99,9 +100,12 @@ std::optional<TerminalStroke> strokeFor(
     if (isTerminal(instance, name)) return TerminalStroke{XK_BackSpace, 0};
     return TerminalStroke{*keysym, flags};
   }
-  const auto chord = clipboardChordFlags(instance, name);
-  if (!chord) return std::nullopt;  // no key copies or pastes there: none is sent
-  return TerminalStroke{*keysym, *chord};
+  const TerminalChord* terminal = terminalOf(instance, name);
+  if (!terminal) return TerminalStroke{*keysym, platform::kFlagControl};
+  if (terminal->flags) return TerminalStroke{*keysym, *terminal->flags};
+  if (keyCode == kVirtualV && terminal->pastesPrimary)
+    return TerminalStroke{XK_Insert, platform::kFlagShift, /*throughPrimary=*/true};
+  return std::nullopt;  // no key copies or pastes there: none is sent
 }
 
 }  // namespace mh::linux_backend

@@ -2,7 +2,7 @@
 // running program and Control-V makes the shell take the next key
 // literally: most terminals copy and paste on Control-Shift-C and
 // Control-Shift-V, rxvt on Control-Alt, and xterm has no key for the
-// clipboard at all (its selection is PRIMARY). And a terminal selects
+// clipboard at all: it pastes PRIMARY on Shift-Insert. And a terminal selects
 // nothing with Shift-Left: the program reading the line edits it, and
 // BackSpace takes back the character before the cursor. Terminals are told
 // by their WM_CLASS. Pure rules: no display needed.
@@ -35,6 +35,9 @@ bool isTerminal(std::string_view wmInstance, std::string_view wmClass);
 struct TerminalStroke {
   KeySymbol key = 0;
   uint64_t flags = 0;
+  // A paste whose key pastes PRIMARY: it may go only while PRIMARY holds
+  // the clipboard's content, else it pastes the user's selection instead.
+  bool throughPrimary = false;
 };
 std::optional<TerminalStroke> strokeFor(
     uint16_t keyCode, uint64_t flags,

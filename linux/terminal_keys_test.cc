@@ -53,6 +53,8 @@ TEST(TerminalKeys, StrokesFollowTheFocusedWindowOnlyWhereTheyMust) {
       {kV, kCommand, "mousepad", TerminalStroke{'v', kControl}, true},
       {kV, kCommand, "foot", TerminalStroke{'v', kControlShift}, true},
       {kC, kCommand, "xterm", std::nullopt, true},
+      {kV, kCommand, "xterm", TerminalStroke{0xff63 /* Insert */, kShift, true}, true},
+      {kV, kCommand, "urxvt", TerminalStroke{'v', kControl | platform::kFlagOption}, true},
       {kLeft, kShift, "foot", TerminalStroke{0xff08 /* BackSpace */, 0}, true},
       {kLeft, kShift, "mousepad", TerminalStroke{0xff51 /* Left */, kShift}, true},
       {kReturn, 0, "xterm", TerminalStroke{0xff0d /* Return */, 0}, false},
@@ -68,6 +70,8 @@ TEST(TerminalKeys, StrokesFollowTheFocusedWindowOnlyWhereTheyMust) {
     if (stroke) {
       EXPECT_EQ(stroke->key, c.stroke->key) << c.keyCode << " in " << c.window;
       EXPECT_EQ(stroke->flags, c.stroke->flags) << c.keyCode << " in " << c.window;
+      EXPECT_EQ(stroke->throughPrimary, c.stroke->throughPrimary)
+          << c.keyCode << " in " << c.window;
     }
     EXPECT_EQ(asked, c.asksTheWindow) << c.keyCode << " in " << c.window;
   }

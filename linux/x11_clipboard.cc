@@ -93,6 +93,7 @@ X11Clipboard::X11Clipboard(const char* displayName, std::chrono::milliseconds no
 
 X11Clipboard::~X11Clipboard() {
   owner_.reset();
+  primaryOwner_.reset();
   std::lock_guard lock(mutex_);
   if (usable() && window_) {
     XDestroyWindow(display_->get(), window_);
@@ -149,27 +150,87 @@ std::optional<std::vector<std::vector<std::string>>> X11Clipboard::itemTypes() {
   std::lock_guard lock(mutex_);
   std::vector<std::vector<std::string>> items;
   if (!usable()) return items;
-  Display* d = display_->get();
-  if (XGetSelectionOwner(d, clipboard_) == None) return items;
-  const Reply reply = convert(targets_, clipboard_);
-  if (reply.outcome == Outcome::kNoAnswer) return std::nullopt;
-  if (reply.outcome != Outcome::kData || reply.format != 32) return items;
-  const std::vector<long> listed = unpackFormat32(reply.bytes);
-  std::vector<Atom> atoms(listed.begin(), listed.end());
-  std::vector<char*> names(atoms.size(), nullptr);
-  if (!atoms.empty()) XGetAtomNames(d, atoms.data(), static_cast<int>(atoms.size()), names.data());
+  const auto offered = offeredTargets(clipboard_);
+  if (!offered) return std::nullopt;
   std::vector<std::string> types;
-  for (char* name : names) {
-    if (!name) continue;
-    const std::string target = name;
-    XFree(name);
-    if (!isUsableTargetName(target)) continue;
+  for (const auto& [atom, target] : *offered) {
     std::string type = typeNameForTarget(target);
     if (std::find(types.begin(), types.end(), type) == types.end())
       types.push_back(std::move(type));
   }
   if (!types.empty()) items.push_back(std::move(types));
   return items;
+}
+
+std::optional<std::vector<std::pair<X11Clipboard::Atom, std::string>>> X11Clipboard::offeredTargets(
+    Atom selection) {
+  std::vector<std::pair<Atom, std::string>> offered;
+  Display* d = display_->get();
+  if (XGetSelectionOwner(d, selection) == None) return offered;
+  const Reply reply = convert(targets_, selection);
+  if (reply.outcome == Outcome::kNoAnswer) return std::nullopt;
+  if (reply.outcome != Outcome::kData || reply.format != 32) return offered;
+  const std::vector<long> listed = unpackFormat32(reply.bytes);
+  std::vector<Atom> atoms(listed.begin(), listed.end());
+  std::vector<char*> names(atoms.size(), nullptr);
+  if (!atoms.empty()) XGetAtomNames(d, atoms.data(), static_cast<int>(atoms.size()), names.data());
+  for (size_t i = 0; i < atoms.size(); ++i) {
+    if (!names[i]) continue;
+    std::string target = names[i];
+    XFree(names[i]);
+    if (isUsableTargetName(target)) offered.emplace_back(atoms[i], std::move(target));
+  }
+  return offered;
+}
+
+std::optional<std::vector<ClipboardTarget>> X11Clipboard::contentOf(Atom selection) {
+  const auto offered = offeredTargets(selection);
+  if (!offered) return std::nullopt;
+  std::vector<ClipboardTarget> content;
+  size_t total = 0;
+  for (const auto& [atom, target] : *offered) {
+    if (std::any_of(content.begin(), content.end(),
+                    [atom](const ClipboardTarget& t) { return t.target == atom; }))
+      continue;
+    Reply reply = convert(atom, selection);
+    if (reply.outcome == Outcome::kNoAnswer) return std::nullopt;
+    if (reply.outcome != Outcome::kData || !fitsFormat(reply.bytes.size(), reply.format)) continue;
+    total += reply.bytes.size();
+    if (total > kMaxBytes) return std::nullopt;
+    content.push_back(ClipboardTarget{atom, reply.type, reply.format, std::move(reply.bytes)});
+  }
+  return content;
+}
+
+bool X11Clipboard::pasteThroughPrimary(const std::function<void()>& press) {
+  // How long a window may take to ask for the selection once its key went.
+  constexpr auto kTakeWait = std::chrono::seconds(1);
+  std::unique_lock lock(mutex_);
+  if (!usable()) return false;
+  const auto pasted = contentOf(clipboard_);
+  if (!pasted || pasted->empty()) return false;
+  // The user's own PRIMARY is kept to be offered again: middle-click keeps
+  // pasting what it pasted. An owner that does not answer has nothing to
+  // keep.
+  const auto earlier = contentOf(primary_);
+  if (!primaryOwner_)
+    primaryOwner_ = ClipboardOwner::open(DisplayString(display_->get()), "PRIMARY");
+  if (!primaryOwner_) return false;
+  if (!primaryOwner_->own(std::make_shared<const ClipboardContent>(*pasted), serverTime()))
+    return false;
+  const uint64_t seen = primaryOwner_->deliveries();
+  // The window's paste goes through the key connection: no lock of ours
+  // may be held while it takes its own.
+  lock.unlock();
+  press();
+  const bool taken = primaryOwner_->waitForDelivery(seen, kTakeWait);
+  lock.lock();
+  if (!usable()) return taken;
+  if (earlier && !earlier->empty())
+    primaryOwner_->own(std::make_shared<const ClipboardContent>(std::move(*earlier)), serverTime());
+  else
+    primaryOwner_->release(serverTime());
+  return taken;
 }
 
 std::optional<std::string> X11Clipboard::dataForType(size_t item, const std::string& type) {

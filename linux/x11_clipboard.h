@@ -57,6 +57,15 @@ class X11Clipboard final : public platform::Pasteboard {
   // The PRIMARY selection's text, when `owner` owns it.
   std::optional<std::string> selectionOfferedBy(platform::Pid owner) override;
 
+  // For a window that pastes only PRIMARY (xterm): offers the clipboard's
+  // content as PRIMARY, runs `press` (the window's paste key) and waits for
+  // the window to take the content, then offers PRIMARY's earlier content
+  // again (the helper serving it from then on), or leaves PRIMARY without
+  // an owner if it had none. Nothing is pressed when the clipboard is empty
+  // or cannot be read, or PRIMARY cannot be taken. True once the window
+  // took the content.
+  bool pasteThroughPrimary(const std::function<void()>& press);
+
   // A read larger than this is given up as absent.
   static constexpr size_t kMaxBytes = size_t{256} << 20;
 
@@ -90,6 +99,12 @@ class X11Clipboard final : public platform::Pasteboard {
   bool own(std::vector<ClipboardTarget> content);
   std::optional<std::string> readTarget(Atom target, const std::string& name, Outcome* outcome,
                                         Atom selection);
+  // The data targets a selection's owner lists; empty without an owner,
+  // nothing when the owner does not answer.
+  std::optional<std::vector<std::pair<Atom, std::string>>> offeredTargets(Atom selection);
+  // Every data target a selection's owner offers, as it serves them; empty
+  // without an owner, nothing when the owner does not answer.
+  std::optional<std::vector<ClipboardTarget>> contentOf(Atom selection);
 
   std::mutex mutex_;
   std::unique_ptr<ClipboardDisplay> display_;
@@ -103,6 +118,7 @@ class X11Clipboard final : public platform::Pasteboard {
   // is served again as it was.
   std::map<std::string, std::pair<Atom, int>> formats_;
   std::unique_ptr<ClipboardOwner> owner_;
+  std::unique_ptr<ClipboardOwner> primaryOwner_;  // opened on the first paste through PRIMARY
 };
 
 }  // namespace mh::linux_backend

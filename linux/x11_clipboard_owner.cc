@@ -36,8 +36,9 @@ void writeProperty(Display* d, Window w, Atom property, Atom type, int format,
 
 }  // namespace
 
-std::unique_ptr<ClipboardOwner> ClipboardOwner::open(const char* displayName) {
-  std::unique_ptr<ClipboardOwner> owner(new ClipboardOwner(displayName));
+std::unique_ptr<ClipboardOwner> ClipboardOwner::open(const char* displayName,
+                                                     const char* selection) {
+  std::unique_ptr<ClipboardOwner> owner(new ClipboardOwner(displayName, selection));
   Display* d = owner->display_.get();
   if (!d) return nullptr;
   int pipeEnds[2];
@@ -45,10 +46,11 @@ std::unique_ptr<ClipboardOwner> ClipboardOwner::open(const char* displayName) {
   owner->wakeRead_ = pipeEnds[0];
   owner->wakeWrite_ = pipeEnds[1];
   owner->window_ = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 1, 1, 0, 0, 0);
-  const char* names[] = {"CLIPBOARD", "TARGETS", "TIMESTAMP", "MULTIPLE", "INCR", "ATOM_PAIR"};
+  const char* names[] = {
+      owner->selectionName_.c_str(), "TARGETS", "TIMESTAMP", "MULTIPLE", "INCR", "ATOM_PAIR"};
   Atom atoms[std::size(names)] = {};
   XInternAtoms(d, const_cast<char**>(names), std::size(names), False, atoms);
-  owner->clipboard_ = atoms[0];
+  owner->selection_ = atoms[0];
   owner->targets_ = atoms[1];
   owner->timestamp_ = atoms[2];
   owner->multiple_ = atoms[3];
@@ -62,7 +64,8 @@ std::unique_ptr<ClipboardOwner> ClipboardOwner::open(const char* displayName) {
   return owner;
 }
 
-ClipboardOwner::ClipboardOwner(const char* displayName) : display_(displayName) {}
+ClipboardOwner::ClipboardOwner(const char* displayName, const char* selection)
+    : display_(displayName), selectionName_(selection) {}
 
 ClipboardOwner::~ClipboardOwner() {
   if (thread_.joinable()) {
@@ -90,9 +93,9 @@ bool ClipboardOwner::own(std::shared_ptr<const ClipboardContent> content, Time t
     std::lock_guard lock(mutex_);
     if (!display_.usable()) return false;
     Display* d = display_.get();
-    XSetSelectionOwner(d, clipboard_, window_, time);
+    XSetSelectionOwner(d, selection_, window_, time);
     // A round trip: the server has acted on it once this answers.
-    owned = XGetSelectionOwner(d, clipboard_) == window_ && !display_.lost();
+    owned = XGetSelectionOwner(d, selection_) == window_ && !display_.lost();
     if (owned) {
       content_ = std::move(content);
       ownedAt_ = time;
@@ -103,6 +106,42 @@ bool ClipboardOwner::own(std::shared_ptr<const ClipboardContent> content, Time t
   // The round trip may have queued events the thread's poll cannot see.
   wake();
   return owned;
+}
+
+void ClipboardOwner::release(Time time) {
+  {
+    std::lock_guard lock(mutex_);
+    if (!display_.usable() || display_.lost()) return;
+    Display* d = display_.get();
+    if (XGetSelectionOwner(d, selection_) == window_) XSetSelectionOwner(d, selection_, None, time);
+    XSync(d, False);
+    content_.reset();
+  }
+  wake();
+}
+
+uint64_t ClipboardOwner::deliveries() {
+  std::lock_guard lock(mutex_);
+  return deliveries_;
+}
+
+bool ClipboardOwner::waitForDelivery(uint64_t seen, std::chrono::milliseconds noProgress) {
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    const uint64_t progress = progress_;
+    if (progressed_.wait_for(lock, noProgress,
+                             [&] { return deliveries_ > seen || progress_ != progress; })) {
+      if (deliveries_ > seen) return true;
+      continue;  // a chunk went: the transfer is still alive
+    }
+    return false;
+  }
+}
+
+void ClipboardOwner::noteProgress(bool delivered) {
+  ++progress_;
+  if (delivered) ++deliveries_;
+  progressed_.notify_all();
 }
 
 void ClipboardOwner::run() {
@@ -165,8 +204,8 @@ void ClipboardOwner::pump() {
       case SelectionClear:
         // Only when someone else holds it now: a notice about an ownership
         // we have since taken back is stale.
-        if (event.xselectionclear.selection == clipboard_ &&
-            XGetSelectionOwner(d, clipboard_) != window_)
+        if (event.xselectionclear.selection == selection_ &&
+            XGetSelectionOwner(d, selection_) != window_)
           content_.reset();
         break;
       case PropertyNotify:
@@ -195,7 +234,7 @@ void ClipboardOwner::handleRequest(const XSelectionRequestEvent& request) {
   // Clients from before the property-name convention name no property.
   const Atom property = request.property == None ? request.target : request.property;
   const bool current =
-      content_ && request.selection == clipboard_ && request.owner == window_ &&
+      content_ && request.selection == selection_ && request.owner == window_ &&
       (request.time == CurrentTime || ownedAt_ == CurrentTime || request.time >= ownedAt_);
   if (current && serve(request.requestor, request.target, property,
                        /*allowMultiple=*/request.property != None))
@@ -228,6 +267,7 @@ bool ClipboardOwner::serve(Window requestor, Atom target, Atom property, bool al
   if (found == content_->end()) return false;
   if (found->bytes.size() <= chunk_) {
     writeProperty(d, requestor, property, found->type, found->format, found->bytes);
+    noteProgress(/*delivered=*/true);
     return true;
   }
   // Too large for one request: announce the size, then a chunk each time
@@ -279,6 +319,7 @@ void ClipboardOwner::onPropertyDeleted(Window requestor, Atom property) {
   if (found == transfers_.end()) return;
   const bool done = found->offset >= found->bytes->size();
   writeChunk(*found);
+  noteProgress(/*delivered=*/done);
   if (done) {
     transfers_.erase(found);
     forgetRequestorIfIdle(requestor);

@@ -1,11 +1,14 @@
-// Owns the CLIPBOARD selection for the helper and answers other clients'
-// requests for it, on a service thread with its own connection: other
-// applications paste at any time, not only while the helper is in a call.
+// Owns a selection (CLIPBOARD, or PRIMARY for a terminal's paste) for the
+// helper and answers other clients' requests for it, on a service thread
+// with its own connection: other applications paste at any time, not only
+// while the helper is in a call.
 #pragma once
 
 #include <X11/Xlib.h>
 
 #include <chrono>
+#include <condition_variable>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -29,7 +32,8 @@ using ClipboardContent = std::vector<ClipboardTarget>;
 class ClipboardOwner {
  public:
   // Null when no display can be opened.
-  static std::unique_ptr<ClipboardOwner> open(const char* displayName);
+  static std::unique_ptr<ClipboardOwner> open(const char* displayName,
+                                              const char* selection = "CLIPBOARD");
   // Stops and joins the service thread; what it owned is gone with it.
   ~ClipboardOwner();
   ClipboardOwner(const ClipboardOwner&) = delete;
@@ -39,6 +43,14 @@ class ClipboardOwner {
   // (and TARGETS, TIMESTAMP, MULTIPLE). False when the server did not make
   // us the owner, or is gone.
   bool own(std::shared_ptr<const ClipboardContent> content, Time time);
+  // Gives the selection up, leaving it with no owner, if it is still ours.
+  void release(Time time);
+
+  // Data handed over in full (not TARGETS or TIMESTAMP alone): a requestor
+  // has pasted. Waits for the count to pass `seen`, as long as a transfer
+  // keeps moving at least every `noProgress`.
+  uint64_t deliveries();
+  bool waitForDelivery(uint64_t seen, std::chrono::milliseconds noProgress);
 
  private:
   // An INCR transfer under way: the next chunk goes when the requestor
@@ -54,7 +66,7 @@ class ClipboardOwner {
     std::chrono::steady_clock::time_point deadline;
   };
 
-  explicit ClipboardOwner(const char* displayName);
+  ClipboardOwner(const char* displayName, const char* selection);
   void run();
   void drainWakes();  // the wake-up pipe, non-blocking
   void wake();
@@ -63,6 +75,7 @@ class ClipboardOwner {
   void pump();
   void handleRequest(const XSelectionRequestEvent& request);
   bool serve(Window requestor, Atom target, Atom property, bool allowMultiple);
+  void noteProgress(bool delivered);
   bool serveMultiple(Window requestor, Atom property);
   void writeChunk(Transfer& transfer);
   void onPropertyDeleted(Window requestor, Atom property);
@@ -72,8 +85,9 @@ class ClipboardOwner {
   int pollTimeoutMs() const;
 
   ClipboardDisplay display_;
+  std::string selectionName_;
   Window window_ = 0;
-  Atom clipboard_ = 0, targets_ = 0, timestamp_ = 0, multiple_ = 0, incr_ = 0, atomPair_ = 0;
+  Atom selection_ = 0, targets_ = 0, timestamp_ = 0, multiple_ = 0, incr_ = 0, atomPair_ = 0;
   size_t chunk_ = 4096;
   int wakeRead_ = -1, wakeWrite_ = -1;
 
@@ -83,6 +97,8 @@ class ClipboardOwner {
   Time ownedAt_ = CurrentTime;
   std::vector<Transfer> transfers_;
   bool stopping_ = false;
+  uint64_t deliveries_ = 0, progress_ = 0;
+  std::condition_variable progressed_;
 
   std::thread thread_;
 };

@@ -311,17 +311,33 @@ void XTestEvents::postToHidTap(const platform::Event& event) {
     });
     return;
   }
+  std::vector<KeyCode> throughPrimary;
   x_->with([&](Display* d) {
     const auto stroke = strokeFor(event.keyCode, event.flags, [d] {
       const auto wmClass = focusedWindowClass(d);
       return wmClass.value_or(std::pair<std::string, std::string>{});
     });
     if (!stroke) return 0;
-    const std::vector<KeyCode> codes = strokeCodes(d, stroke->key, stroke->flags);
-    if (!codes.empty()) press(d, codes);
+    std::vector<KeyCode> codes = strokeCodes(d, stroke->key, stroke->flags);
+    if (stroke->throughPrimary)
+      throughPrimary = std::move(codes);
+    else if (!codes.empty())
+      press(d, codes);
     return 0;
   });
+  // Outside the connection's lock: the clipboard waits for the window to
+  // ask for PRIMARY, and the key goes only once PRIMARY is the clipboard's.
+  if (!throughPrimary.empty() && primaryPaste_) {
+    primaryPaste_([&] {
+      x_->with([&](Display* d) {
+        press(d, throughPrimary);
+        return 0;
+      });
+    });
+  }
 }
+
+void XTestEvents::setPrimaryPaste(PrimaryPaste paste) { primaryPaste_ = std::move(paste); }
 
 std::unique_ptr<platform::EventTap> XTestEvents::createListenOnlyTap(
     uint64_t eventMask, platform::TapCallback callback) {

@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -49,6 +50,13 @@ class XTestEvents final : public platform::Events {
   std::unique_ptr<platform::EventTap> createListenOnlyTap(uint64_t eventMask,
                                                           platform::TapCallback callback) override;
   bool buttonState(int button) override;
+
+  // How a paste reaches a window that pastes only PRIMARY (xterm): runs
+  // `press`, the window's paste key, while PRIMARY holds the clipboard's
+  // content. Without it no key goes: the key alone would paste whatever
+  // the user last selected.
+  using PrimaryPaste = std::function<bool(const std::function<void()>& press)>;
+  void setPrimaryPaste(PrimaryPaste paste);
   uint64_t flagsState() override;
   std::optional<platform::Point> currentMouseLocation() override;
 
@@ -68,6 +76,7 @@ class XTestEvents final : public platform::Events {
   void press(::_XDisplay* d, const std::vector<unsigned char>& codes);
 
   std::shared_ptr<XConnection> x_;
+  PrimaryPaste primaryPaste_;
   bool hasXTest_ = false;
   int xtestKeyboard_ = 0;  // the shared XTest keyboard's device id
   std::shared_ptr<OwnKeys> ownKeys_ = std::make_shared<OwnKeys>();

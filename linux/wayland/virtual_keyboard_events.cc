@@ -157,7 +157,8 @@ void VirtualKeyboardEvents::postToHidTap(const platform::Event& event) {
       const std::string appId = focusedAppId_ ? focusedAppId_().value_or("") : "";
       return std::pair{appId, appId};
     });
-    if (!terminal) return;
+    // No PRIMARY of ours to paste through: the key would paste the user's.
+    if (!terminal || terminal->throughPrimary) return;
     for (auto modifier : linux_backend::modifierKeysyms(terminal->flags))
       stroke.push_back(static_cast<Keysym>(modifier));
     stroke.push_back(static_cast<Keysym>(terminal->key));
