@@ -24,6 +24,7 @@
 #include "linux/empty_pasteboard.h"
 #include "linux/private_x_server.h"
 #include "linux/x11_clipboard_data.h"
+#include "linux/x11_clipboard_owner.h"
 #include "linux/x11_test_desktop.h"
 #include "linux/xtest_events.h"
 // X after gtest and the platform headers: its macros clash with theirs.
@@ -206,6 +207,45 @@ TEST_F(X11ClipboardTest, AnotherClientReadsEveryTypeByteForByte) {
   EXPECT_EQ(writer_->itemTypes(), expected);
   EXPECT_TRUE(writer_->dataForType(0, "application/x-mh-large") == large);
   EXPECT_EQ(writer_->dataForType(0, "application/x-mh-binary"), binary);
+}
+
+// A window that pastes only PRIMARY takes the clipboard's content from it;
+// PRIMARY then offers what it offered before, or goes back to no owner.
+TEST_F(X11ClipboardTest, APasteThroughPrimaryHandsOverTheClipboardAndGivesPrimaryBack) {
+  X11Clipboard window(nullptr, std::chrono::seconds(10));  // the one that pastes
+  const Atom primary = x_->with([](Display* d) { return XInternAtom(d, "PRIMARY", False); });
+  auto primaryOwner = [&] {
+    return x_->with([&](Display* d) { return XGetSelectionOwner(d, primary); });
+  };
+  std::optional<std::string> pasted;
+  auto press = [&] { pasted = window.selectionOfferedBy(getpid()); };
+
+  writer_->clearContents();
+  EXPECT_FALSE(reader_->pasteThroughPrimary(press));
+  EXPECT_FALSE(pasted) << "a key went with nothing to paste";
+
+  x_->with([&](Display* d) {
+    XSetSelectionOwner(d, primary, None, CurrentTime);
+    return XSync(d, False);
+  });
+  ASSERT_TRUE(writer_->writeItems({{{kPasteboardTypeString, "pasted"}}}));
+  EXPECT_TRUE(reader_->pasteThroughPrimary(press));
+  EXPECT_EQ(pasted, "pasted");
+  EXPECT_EQ(primaryOwner(), None);
+
+  const auto user = ClipboardOwner::open(nullptr, "PRIMARY");
+  ASSERT_TRUE(user);
+  const Atom utf8 = x_->with([](Display* d) { return XInternAtom(d, "UTF8_STRING", False); });
+  const Atom html = x_->with([](Display* d) { return XInternAtom(d, "text/html", False); });
+  ASSERT_TRUE(user->own(std::make_shared<const ClipboardContent>(ClipboardContent{
+                            {utf8, utf8, 8, "selected"}, {html, html, 8, "<i>selected</i>"}}),
+                        CurrentTime));
+  pasted.reset();
+  EXPECT_TRUE(reader_->pasteThroughPrimary(press));
+  EXPECT_EQ(pasted, "pasted");
+  EXPECT_NE(primaryOwner(), None);
+  EXPECT_EQ(window.selectionOfferedBy(getpid()), "selected");
+  EXPECT_EQ(writer_->plainText(), "pasted");
 }
 
 TEST_F(X11ClipboardTest, LaterItemsAddOnlyTypesTheFirstLacks) {
