@@ -1,6 +1,6 @@
 // The real mac-helper over pipes with the real clipboard: GET reads a GTK
-// entry that is not on the accessibility bus through a synthetic copy and
-// puts every clipboard type back; PASTEPID pastes what the host put on the
+// entry that is not on the accessibility bus from PRIMARY, and no program's
+// clipboard write is lost to a copy; PASTEPID pastes what the host put on the
 // clipboard into a real entry.
 #include <gtest/gtest.h>
 
@@ -41,10 +41,10 @@ class MacHelperClipboard : public ::testing::Test {
   X11Clipboard clipboard_;
 };
 
-TEST_F(MacHelperClipboard, GetCopiesFromAnEntryOffTheBusAndPutsTheClipboardBack) {
+TEST_F(MacHelperClipboard, GetReadsAnEntryOffTheBusAndLeavesTheClipboardAlone) {
   ASSERT_TRUE(clipboard_.writeItems(hostItems_));
-  // GTK leaves the accessibility bus alone: only a copy can read the entry,
-  // whose text starts selected.
+  // GTK leaves the accessibility bus alone: the entry's text starts
+  // selected, which GTK offers as PRIMARY.
   ChildApp app({"env", "NO_AT_BRIDGE=1", "zenity", "--entry", "--entry-text=caf\u00e9 \U0001F600"});
   mh::testing::HelperProcess helper(mh::testing::binaryPath("mac-helper"));
   ASSERT_EQ(helper.readLine(), "PERMS im=granted");
@@ -66,7 +66,7 @@ TEST_F(MacHelperClipboard, GetCopiesFromAnEntryOffTheBusAndPutsTheClipboardBack)
   EXPECT_EQ(answer, "OK:" + std::to_string(id) + ";" + text::b64encode("caf\u00e9 \U0001F600") +
                         ";;;1;Zenity;" + pid + ";0");
 
-  // Every type comes back, byte for byte, while the helper serves them.
+  // Every type is still there, byte for byte.
   const auto types = clipboard_.itemTypes();
   ASSERT_TRUE(types);
   ASSERT_EQ(types->size(), 1u);

@@ -11,6 +11,7 @@
 
 #include "linux/atspi/atspi_accessibility.h"
 #include "linux/atspi/ax_read_test_support.h"
+#include "linux/clipboard_manager_test_support.h"
 #include "linux/private_x_server.h"
 #include "linux/x11_clipboard.h"
 #include "linux/x11_clipboard_owner.h"
@@ -314,6 +315,38 @@ TEST_F(MacHelperOnX11Test, PastePidIntoXtermPastesTheClipboardAndKeepsTheUsersSe
   helper.readAll();
   EXPECT_EQ(helper.waitExit(), 0);
   std::filesystem::remove(out);
+}
+
+// GET reads through a copy only where nothing else can, puts every type of
+// the host's clipboard back, and the desktop's clipboard manager keeps them
+// once the helper has exited.
+TEST_F(MacHelperOnX11Test, GetCopiesWhereNothingElseReadsAndTheClipboardOutlivesTheHelper) {
+  const auto copier = spawn({binaryPath("linux/mh_copier_test_app"), "copied words"});
+  ASSERT_TRUE(copier);
+  const auto window = waitForWindowOf(*copier);
+  ASSERT_TRUE(window) << "the copier showed no window";
+  activateAndWait(*window);
+  testing::ClipboardManager manager;
+  ASSERT_TRUE(manager.connected());
+  X11Clipboard clipboard;
+  const std::vector<platform::PasteboardItem> host = {
+      {{platform::kPasteboardTypeString, "the host's"}, {"text/html", "<b>the host's</b>"}}};
+  ASSERT_TRUE(clipboard.writeItems(host));
+
+  HelperProcess helper(binaryPath("mac-helper"));
+  ASSERT_EQ(helper.readLine(), "PERMS im=granted");
+  ASSERT_TRUE(helper.readLine());  // READY
+  helper.sendLine("GET 1");
+  const auto answer = helper.readLine(std::chrono::seconds(10));
+  ASSERT_TRUE(answer);
+  EXPECT_EQ(answer->rfind("OK:1;" + text::b64encode("copied words") + ";", 0), 0u) << *answer;
+  EXPECT_EQ(clipboard.writerPid(), helper.pid()) << "the host's clipboard was not put back";
+  helper.sendLine("EXIT");
+  helper.readAll();
+  EXPECT_EQ(helper.waitExit(), 0);
+  EXPECT_EQ(manager.saves(), 1);
+  for (const auto& [type, bytes] : host[0])
+    EXPECT_EQ(clipboard.dataForType(0, type), bytes) << type << " after the helper exited";
 }
 
 TEST_F(MacHelperOnX11Test, FgNamesARealApplication) {

@@ -11,6 +11,7 @@
 #include "linux/x11_clipboard_data.h"
 #include "linux/x11_clipboard_display.h"
 #include "linux/x11_clipboard_owner.h"
+#include "platform/process.h"
 #include "text/unicode.h"
 
 namespace mh::linux_backend {
@@ -65,9 +66,11 @@ X11Clipboard::X11Clipboard(const char* displayName, std::chrono::milliseconds no
                          "STRING",
                          "text/plain;charset=utf-8",
                          "_MH_CLIPBOARD_TRANSFER",
-                         "_MH_CLIPBOARD_TIME"};
-  Atom* slots[] = {&clipboard_, &primary_,       &targets_,  &incr_,     &utf8_,
-                   &string_,    &textPlainUtf8_, &transfer_, &timeProbe_};
+                         "_MH_CLIPBOARD_TIME",
+                         "CLIPBOARD_MANAGER",
+                         "SAVE_TARGETS"};
+  Atom* slots[] = {&clipboard_,     &primary_,  &targets_,   &incr_,    &utf8_,       &string_,
+                   &textPlainUtf8_, &transfer_, &timeProbe_, &manager_, &saveTargets_};
   static_assert(std::size(names) == std::size(slots));
   Atom atoms[std::size(names)] = {};
   XInternAtoms(d, const_cast<char**>(names), std::size(names), False, atoms);
@@ -89,9 +92,13 @@ X11Clipboard::X11Clipboard(const char* displayName, std::chrono::milliseconds no
              (xresMajor > 1 || (xresMajor == 1 && xresMinor >= 2));
   XSync(d, False);
   owner_ = ClipboardOwner::open(displayName);
+  // The process ends by _exit, so no destructor would run.
+  if (owner_) exitHook_ = platform::addProcessExitHook([this] { handOverToManager(); });
 }
 
 X11Clipboard::~X11Clipboard() {
+  if (exitHook_ >= 0) platform::removeProcessExitHook(exitHook_);
+  handOverToManager();
   owner_.reset();
   primaryOwner_.reset();
   std::lock_guard lock(mutex_);
@@ -200,6 +207,35 @@ std::optional<std::vector<ClipboardTarget>> X11Clipboard::contentOf(Atom selecti
     content.push_back(ClipboardTarget{atom, reply.type, reply.format, std::move(reply.bytes)});
   }
   return content;
+}
+
+bool X11Clipboard::handOverToManager() {
+  std::lock_guard lock(mutex_);
+  if (!usable() || !owner_) return false;
+  const std::vector<Atom> targets = owner_->ownedTargets();
+  if (targets.empty()) return false;
+  Display* d = display_->get();
+  if (XGetSelectionOwner(d, manager_) == None) return false;
+  // The targets to save; the manager converts each from our owner.
+  const std::vector<long> listed(targets.begin(), targets.end());
+  XChangeProperty(d, window_, transfer_, XA_ATOM, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(listed.data()),
+                  static_cast<int>(listed.size()));
+  XConvertSelection(d, manager_, saveTargets_, transfer_, window_, serverTime());
+  XFlush(d);
+  for (;;) {
+    const uint64_t progress = owner_->progress();
+    XEvent event;
+    const bool answered = waitForEvent(
+        [&](const XEvent& e) {
+          return e.type == SelectionNotify && e.xselection.requestor == window_ &&
+                 e.xselection.selection == manager_;
+        },
+        event);
+    if (answered) return event.xselection.property != None;
+    // A manager still taking large data is waited for.
+    if (display_->lost() || owner_->progress() == progress) return false;
+  }
 }
 
 bool X11Clipboard::pasteThroughPrimary(const std::function<void()>& press) {

@@ -66,6 +66,13 @@ class X11Clipboard final : public platform::Pasteboard {
   // took the content.
   bool pasteThroughPrimary(const std::function<void()>& press);
 
+  // Hands what the helper owns on CLIPBOARD to the desktop's clipboard
+  // manager (the owner of CLIPBOARD_MANAGER, asked to SAVE_TARGETS), so the
+  // user's clipboard outlives the helper; waits while the manager keeps
+  // taking data. Runs when the process exits, and on destruction. True once
+  // the manager said it saved them.
+  bool handOverToManager();
+
   // A read larger than this is given up as absent.
   static constexpr size_t kMaxBytes = size_t{256} << 20;
 
@@ -110,7 +117,7 @@ class X11Clipboard final : public platform::Pasteboard {
   std::unique_ptr<ClipboardDisplay> display_;
   Window window_ = 0;
   Atom clipboard_ = 0, primary_ = 0, targets_ = 0, incr_ = 0, utf8_ = 0, string_ = 0,
-       textPlainUtf8_ = 0, transfer_ = 0, timeProbe_ = 0;
+       textPlainUtf8_ = 0, transfer_ = 0, timeProbe_ = 0, manager_ = 0, saveTargets_ = 0;
   int xfixesEventBase_ = -1;
   bool hasXRes_ = false;
   int64_t changeCount_ = 0;
@@ -118,7 +125,8 @@ class X11Clipboard final : public platform::Pasteboard {
   // is served again as it was.
   std::map<std::string, std::pair<Atom, int>> formats_;
   std::unique_ptr<ClipboardOwner> owner_;
-  std::unique_ptr<ClipboardOwner> primaryOwner_;  // opened on the first paste through PRIMARY
+  std::unique_ptr<ClipboardOwner> primaryOwner_;
+  int exitHook_ = -1;  // opened on the first paste through PRIMARY
 };
 
 }  // namespace mh::linux_backend

@@ -120,6 +120,20 @@ void ClipboardOwner::release(Time time) {
   wake();
 }
 
+std::vector<Atom> ClipboardOwner::ownedTargets() {
+  std::lock_guard lock(mutex_);
+  std::vector<Atom> targets;
+  if (!content_ || !display_.usable() || display_.lost()) return targets;
+  if (XGetSelectionOwner(display_.get(), selection_) != window_) return targets;
+  for (const ClipboardTarget& t : *content_) targets.push_back(t.target);
+  return targets;
+}
+
+uint64_t ClipboardOwner::progress() {
+  std::lock_guard lock(mutex_);
+  return progress_;
+}
+
 uint64_t ClipboardOwner::deliveries() {
   std::lock_guard lock(mutex_);
   return deliveries_;
@@ -242,6 +256,7 @@ void ClipboardOwner::handleRequest(const XSelectionRequestEvent& request) {
   XEvent event{};
   event.xselection = reply;
   XSendEvent(d, request.requestor, False, NoEventMask, &event);
+  noteProgress(/*delivered=*/false);
 }
 
 bool ClipboardOwner::serve(Window requestor, Atom target, Atom property, bool allowMultiple) {

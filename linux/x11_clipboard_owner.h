@@ -45,6 +45,10 @@ class ClipboardOwner {
   bool own(std::shared_ptr<const ClipboardContent> content, Time time);
   // Gives the selection up, leaving it with no owner, if it is still ours.
   void release(Time time);
+  // The data targets served while the selection is ours; empty otherwise.
+  std::vector<Atom> ownedTargets();
+  // Moves with every request answered and every chunk sent.
+  uint64_t progress();
 
   // Data handed over in full (not TARGETS or TIMESTAMP alone): a requestor
   // has pasted. Waits for the count to pass `seen`, as long as a transfer

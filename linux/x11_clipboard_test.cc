@@ -21,6 +21,7 @@
 
 #include "input/synthetic_keys.h"
 #include "linux/atspi/atspi_accessibility.h"
+#include "linux/clipboard_manager_test_support.h"
 #include "linux/empty_pasteboard.h"
 #include "linux/private_x_server.h"
 #include "linux/x11_clipboard_data.h"
@@ -246,6 +247,26 @@ TEST_F(X11ClipboardTest, APasteThroughPrimaryHandsOverTheClipboardAndGivesPrimar
   EXPECT_NE(primaryOwner(), None);
   EXPECT_EQ(window.selectionOfferedBy(getpid()), "selected");
   EXPECT_EQ(writer_->plainText(), "pasted");
+}
+
+// What the helper owns would go with it: a desktop's clipboard manager
+// takes it over, large data included.
+TEST_F(X11ClipboardTest, AClipboardManagerTakesOverWhatWeOwn) {
+  EXPECT_FALSE(writer_->handOverToManager()) << "handed over with no manager";
+  testing::ClipboardManager manager;
+  ASSERT_TRUE(manager.connected());
+  const std::string large = largeBytes();
+  ASSERT_TRUE(writer_->writeItems({{{kPasteboardTypeString, "kept"},
+                                    {"text/html", "<b>kept</b>"},
+                                    {"application/x-mh-large", large}}}));
+  writer_.reset();  // hands over as it goes
+  EXPECT_EQ(manager.saves(), 1);
+  EXPECT_EQ(reader_->plainText(), "kept");
+  EXPECT_EQ(reader_->dataForType(0, "text/html"), "<b>kept</b>");
+  EXPECT_TRUE(reader_->dataForType(0, "application/x-mh-large") == large);
+  // Not ours any more: nothing to hand over.
+  EXPECT_FALSE(reader_->handOverToManager());
+  EXPECT_EQ(manager.saves(), 1);
 }
 
 TEST_F(X11ClipboardTest, LaterItemsAddOnlyTypesTheFirstLacks) {
