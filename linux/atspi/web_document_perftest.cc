@@ -1,6 +1,7 @@
 // What a big web page costs: the document's text read whole (every question
-// after a burst pays this), and a question answered from the burst's read.
-// Needs a desktop session and Chromium; run by scripts/bench.sh.
+// after a burst pays this), and a question answered from the burst's read,
+// in Chromium and in Firefox ESR. Needs a desktop session and the browsers;
+// run by scripts/bench.sh.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -10,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "linux/atspi/accessibility_switch.h"
 #include "linux/atspi/atspi_accessibility.h"
 #include "linux/atspi/ax_read_test_support.h"
 #include "linux/atspi/chromium_test_support.h"
@@ -35,23 +37,36 @@ std::string bigPage() {
   return html;
 }
 
+enum class Browser { kChromium, kFirefox };
+
 struct Page {
+  // Firefox joins the bus only while the desktop's switch is on, as the
+  // helper sets it.
+  AccessibilitySwitch accessibilitySwitch;
   AtspiAccessibility ax;
-  std::filesystem::path file;
+  std::filesystem::path file, profile;
   std::unique_ptr<testing::ChildApp> browser;
   std::optional<platform::AxElement> document;
   std::string missing;
 
-  Page() {
-    missing = testing::chromiumMissing();
+  explicit Page(Browser kind) {
+    missing = kind == Browser::kChromium ? testing::chromiumMissing() : firefoxMissing();
     if (!missing.empty()) return;
     if (!ax.isProcessTrusted()) {
       missing = "the AT-SPI bus does not answer";
       return;
     }
-    file = std::filesystem::temp_directory_path() / "mh-big-page.html";
+    const std::string name = kind == Browser::kChromium ? "chromium" : "firefox";
+    file = std::filesystem::temp_directory_path() / ("mh-big-page-" + name + ".html");
     std::ofstream(file) << bigPage();
-    browser = testing::startChromium("file://" + file.string());
+    if (kind == Browser::kChromium) {
+      browser = testing::startChromium("file://" + file.string());
+    } else {
+      profile = std::filesystem::temp_directory_path() / "mh-big-page-firefox-profile";
+      std::filesystem::create_directories(profile);
+      browser = std::make_unique<testing::ChildApp>(std::vector<std::string>{
+          "firefox-esr", "--no-remote", "--profile", profile.string(), "file://" + file.string()});
+    }
     const auto app = ax.createApplication(browser->pid());
     testing::waitUntil(
         [&] {
@@ -64,22 +79,38 @@ struct Page {
           return true;
         },
         std::chrono::seconds(60));
-    if (!document) missing = "Chromium never showed the page";
+    if (!document) missing = name + " never showed the page";
   }
   ~Page() {
     std::error_code ignored;
     std::filesystem::remove(file, ignored);
+    if (!profile.empty()) std::filesystem::remove_all(profile, ignored);
+  }
+
+  static std::string firefoxMissing() {
+    if (std::string missing = testing::desktopMissing(); !missing.empty()) return missing;
+    if (std::string leftOut = testing::realAppsLeftOut(); !leftOut.empty()) return leftOut;
+    if (!testing::programInstalled("firefox-esr")) return "firefox-esr is not installed";
+    return {};
   }
 };
 
-Page& page() {
-  static Page* shared = new Page;  // Chromium lives for the whole run
-  return *shared;
+// One browser at a time: each lives until the next is asked for, so the two
+// never share the machine while one is measured.
+Page& page(Browser kind) {
+  static std::unique_ptr<Page> shown;
+  static Browser shownKind;
+  if (!shown || shownKind != kind) {
+    shown.reset();
+    shown = std::make_unique<Page>(kind);
+    shownKind = kind;
+  }
+  return *shown;
 }
 
 // Each iteration with a service of its own: nothing read before.
-void BM_WebDocumentWholeRead(benchmark::State& state) {
-  Page& p = page();
+void BM_WebDocumentWholeRead(benchmark::State& state, Browser browser) {
+  Page& p = page(browser);
   if (!p.missing.empty()) return state.SkipWithError(p.missing.c_str());
   for (auto _ : state) {
     state.PauseTiming();
@@ -93,11 +124,13 @@ void BM_WebDocumentWholeRead(benchmark::State& state) {
     state.ResumeTiming();
   }
 }
-BENCHMARK(BM_WebDocumentWholeRead)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK_CAPTURE(BM_WebDocumentWholeRead, Chromium, Browser::kChromium)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 // Questions in a row, as a RECT asks them: answered from the burst's read.
-void BM_WebDocumentSelectionInBurst(benchmark::State& state) {
-  Page& p = page();
+void BM_WebDocumentSelectionInBurst(benchmark::State& state, Browser browser) {
+  Page& p = page(browser);
   if (!p.missing.empty()) return state.SkipWithError(p.missing.c_str());
   platform::AxValue value;
   p.ax.copyAttribute(*p.document, "AXNumberOfCharacters", &value);  // the burst's read
@@ -106,7 +139,15 @@ void BM_WebDocumentSelectionInBurst(benchmark::State& state) {
     benchmark::DoNotOptimize(value);
   }
 }
-BENCHMARK(BM_WebDocumentSelectionInBurst)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK_CAPTURE(BM_WebDocumentSelectionInBurst, Chromium, Browser::kChromium)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
+BENCHMARK_CAPTURE(BM_WebDocumentWholeRead, Firefox, Browser::kFirefox)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
+BENCHMARK_CAPTURE(BM_WebDocumentSelectionInBurst, Firefox, Browser::kFirefox)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
 
 }  // namespace
 }  // namespace mh::atspi
