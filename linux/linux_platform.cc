@@ -5,11 +5,17 @@
 #include "linux/atspi/atspi_accessibility.h"
 #include "linux/empty_pasteboard.h"
 #include "linux/inert_events.h"
+#include "linux/proc_info.h"
 #include "linux/unsupported_accessibility.h"
 #include "linux/wayland/data_control_clipboard.h"
+#include "linux/wayland/foreign_toplevels.h"
 #include "linux/wayland/sway_ipc.h"
 #include "linux/wayland/sway_window_server.h"
 #include "linux/wayland/sway_workspace.h"
+#include "linux/wayland/toplevel_desktop.h"
+#include "linux/wayland/toplevel_owners.h"
+#include "linux/wayland/toplevel_window_server.h"
+#include "linux/wayland/toplevel_workspace.h"
 #include "linux/wayland/virtual_keyboard_events.h"
 #include "linux/wayland/wayland_permissions.h"
 #include "linux/wayland_events.h"
@@ -31,6 +37,7 @@ LinuxPlatform::LinuxPlatform() {
     // application on the accessibility bus.
     auto atspi = std::make_unique<atspi::AtspiAccessibility>(activePid_);
     if (surfaceOrigins_) atspi->setSurfaceOrigins(surfaceOrigins_);
+    if (placesUnknown_) atspi->setPlacesUnknown();
     ax_ = std::move(atspi);
   } else {
     // With no desktop there is nothing to read, whatever bus may answer.
@@ -46,7 +53,7 @@ LinuxPlatform::~LinuxPlatform() = default;
 
 bool LinuxPlatform::useWayland() {
   auto sway = wayland::SwayIpc::connect();
-  if (!sway) return false;
+  if (!sway) return useForeignToplevels();
   auto workspace = std::make_unique<wayland::SwayWorkspace>(sway);
   auto* swayWorkspace = workspace.get();
   auto events = wayland::VirtualKeyboardEvents::create(
@@ -63,6 +70,40 @@ bool LinuxPlatform::useWayland() {
   surfaceOrigins_ = [swayWorkspace](platform::Pid pid) {
     return swayWorkspace->surfaceOrigin(pid);
   };
+  return true;
+}
+
+// A wlroots compositor without sway's IPC: its toplevel list names no
+// process and no place, so owners are looked up (toplevel_owners.h) and
+// accessibility answers no positions.
+bool LinuxPlatform::useForeignToplevels() {
+  auto toplevels = wayland::ForeignToplevels::connect();
+  if (!toplevels) return false;
+  auto desktop = std::make_shared<wayland::ToplevelDesktop>(
+      std::move(toplevels), [this](const wayland::Toplevel& toplevel) {
+        auto* atspi = dynamic_cast<atspi::AtspiAccessibility*>(ax_.get());
+        return wayland::ownerOfToplevel(
+            toplevel, atspi ? atspi->windowTitles() : wayland::WindowTitles{},
+            [](platform::Pid pid) -> std::optional<std::string> {
+              const auto info = readProcInfo(pid);
+              return info ? std::optional(info->comm) : std::nullopt;
+            },
+            runningProcesses);
+      });
+  auto workspace = std::make_unique<wayland::ToplevelWorkspace>(desktop);
+  auto* toplevelWorkspace = workspace.get();
+  auto events = wayland::VirtualKeyboardEvents::create(
+      [toplevelWorkspace] { return toplevelWorkspace->focusedAppId(); });
+  auto clipboard = wayland::DataControlClipboard::create();
+  if (!events || !clipboard) return false;
+  desktop_ = Desktop::kWayland;
+  windows_ = std::make_unique<wayland::ToplevelWindowServer>(desktop);
+  workspace_ = std::move(workspace);
+  events_ = std::make_unique<WaylandEvents>(std::move(events));
+  pasteboard_ = std::move(clipboard);
+  permissions_ = std::make_unique<wayland::WaylandPermissions>();
+  activePid_ = [toplevelWorkspace] { return toplevelWorkspace->activePid(); };
+  placesUnknown_ = true;
   return true;
 }
 

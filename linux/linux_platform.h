@@ -39,6 +39,7 @@ class LinuxPlatform {
 
  private:
   bool useWayland();
+  bool useForeignToplevels();
   void useX11();
   void typeThroughKeys();
 
@@ -56,6 +57,8 @@ class LinuxPlatform {
   std::function<std::optional<platform::Pid>()> activePid_;
   // Where a process's reported screen coordinates count from (Wayland).
   std::function<std::optional<platform::Point>(platform::Pid)> surfaceOrigins_;
+  // No client's place on screen can be known (Wayland without sway's IPC).
+  bool placesUnknown_ = false;
   std::unique_ptr<platform::Accessibility> ax_;
   UnavailableScripting scripting_;
   std::unique_ptr<platform::Platform> platform_;

@@ -1,5 +1,7 @@
 #include "linux/proc_info.h"
 
+#include <charconv>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -21,6 +23,21 @@ std::optional<ProcInfo> readProcInfo(platform::Pid pid) {
   const char state = line[close + 2];
   info.terminated = state == 'Z' || state == 'X';
   return info;
+}
+
+std::vector<std::pair<platform::Pid, std::string>> runningProcesses() {
+  std::vector<std::pair<platform::Pid, std::string>> processes;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
+    const std::string name = entry.path().filename().string();
+    platform::Pid pid = 0;
+    const auto [end, parsed] = std::from_chars(name.data(), name.data() + name.size(), pid);
+    if (parsed != std::errc() || end != name.data() + name.size() || pid <= 0) continue;
+    // Gone since the listing, or ended: neither owns a window.
+    const auto info = readProcInfo(pid);
+    if (info && !info->terminated) processes.emplace_back(pid, info->comm);
+  }
+  return processes;
 }
 
 }  // namespace mh::linux_backend

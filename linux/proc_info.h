@@ -4,6 +4,8 @@
 
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/types.h"
 
@@ -16,5 +18,8 @@ struct ProcInfo {
 
 // Absent when no process has that pid.
 std::optional<ProcInfo> readProcInfo(platform::Pid pid);
+
+// Every process that has not ended, with its command name.
+std::vector<std::pair<platform::Pid, std::string>> runningProcesses();
 
 }  // namespace mh::linux_backend

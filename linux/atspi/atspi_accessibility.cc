@@ -153,6 +153,15 @@ bool AtspiAccessibility::isProcessTrusted() {
   return !call.failed() && applications >= 0;
 }
 
+std::vector<std::pair<platform::Pid, std::vector<std::string>>> AtspiAccessibility::windowTitles() {
+  std::vector<std::pair<platform::Pid, std::vector<std::string>>> titles;
+  if (!ensureConnected()) return titles;
+  pumpSignals();
+  applyTimeout(defaultTimeout_);
+  for (auto& app : applicationWindows()) titles.emplace_back(app.pid, std::move(app.titles));
+  return titles;
+}
+
 platform::AxElement AtspiAccessibility::createApplication(platform::Pid pid) {
   return makeApplicationElement(pid);
 }
@@ -206,20 +215,26 @@ AxError AtspiAccessibility::copyAttribute(const platform::AxElement& element, st
   if (ref->kind == AtspiElementRef::Kind::kApplication)
     return applicationAttribute(ref->accessible.get(), name, value, *focusMemory_);
   const AxError error = elementAttribute(ref->accessible.get(), name, value, *pageReads_);
-  if (error == kAxSuccess && name != "AXSize") placeOnScreen(element, value);
+  if (error == kAxSuccess && name != "AXSize" && !placeOnScreen(element, value)) {
+    *value = std::monostate{};
+    return kAxErrorNoValue;
+  }
   return error;
 }
 
-void AtspiAccessibility::placeOnScreen(const platform::AxElement& element, AxValue* value) {
+bool AtspiAccessibility::placeOnScreen(const platform::AxElement& element, AxValue* value) {
   auto* point = std::get_if<platform::Point>(value);
   auto* rect = std::get_if<platform::Rect>(value);
-  if (!surfaceOrigins_ || (!point && !rect)) return;
+  if (!point && !rect) return true;
+  if (placesUnknown_) return false;
+  if (!surfaceOrigins_) return true;
   platform::Pid pid = 0;
-  if (getPid(element, &pid) != kAxSuccess) return;
+  if (getPid(element, &pid) != kAxSuccess) return true;
   const auto origin = surfaceOrigins_(pid);
-  if (!origin) return;
+  if (!origin) return true;
   if (point) *point = platform::Point{point->x + origin->x, point->y + origin->y};
   if (rect) rect->x += origin->x, rect->y += origin->y;
+  return true;
 }
 
 AxError AtspiAccessibility::copyParameterizedAttribute(const platform::AxElement& element,
@@ -235,7 +250,10 @@ AxError AtspiAccessibility::copyParameterizedAttribute(const platform::AxElement
     error = copyTextMarkerParameterizedAttribute(ref->accessible.get(), name, parameter, value,
                                                  *pageReads_);
   if (!error) return kAxErrorAttributeUnsupported;
-  if (*error == kAxSuccess) placeOnScreen(element, value);
+  if (*error == kAxSuccess && !placeOnScreen(element, value)) {
+    *value = std::monostate{};
+    return kAxErrorNoValue;
+  }
   return *error;
 }
 

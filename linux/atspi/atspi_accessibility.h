@@ -5,6 +5,9 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "linux/atspi/text_typist.h"
 #include "platform/accessibility.h"
@@ -34,6 +37,14 @@ class AtspiAccessibility : public platform::Accessibility {
   // own, so it reports its window's coordinates as screen coordinates.
   using SurfaceOriginSource = std::function<std::optional<platform::Point>(platform::Pid)>;
   void setSurfaceOrigins(SurfaceOriginSource origins) { surfaceOrigins_ = std::move(origins); }
+  // Where no client's origin can be known (a Wayland desktop that tells no
+  // window's place): no point or rectangle is answered, since one counted
+  // from a window's corner would be taken for a place on screen.
+  void setPlacesUnknown() { placesUnknown_ = true; }
+
+  // Each application on the bus with its top-level windows' titles: how a
+  // desktop that names no window's process finds them.
+  std::vector<std::pair<platform::Pid, std::vector<std::string>>> windowTitles();
 
   bool isProcessTrusted() override;
   platform::AxElement createApplication(platform::Pid pid) override;
@@ -50,11 +61,13 @@ class AtspiAccessibility : public platform::Accessibility {
                                  const platform::AxValue& value) override;
 
  private:
-  // Moves a point or rectangle an element reported onto the screen.
-  void placeOnScreen(const platform::AxElement& element, platform::AxValue* value);
+  // Moves a point or rectangle an element reported onto the screen; false
+  // when its place on screen cannot be known.
+  bool placeOnScreen(const platform::AxElement& element, platform::AxValue* value);
 
   ActivePidSource activePid_;
   SurfaceOriginSource surfaceOrigins_;
+  bool placesUnknown_ = false;
   TextTypist typist_;
   std::unique_ptr<FocusMemory> focusMemory_;
   std::unique_ptr<RecentPageReads> pageReads_;

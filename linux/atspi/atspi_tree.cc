@@ -255,6 +255,28 @@ std::optional<platform::Pid> activeApplicationPid() {
   return std::nullopt;
 }
 
+std::vector<ApplicationWindows> applicationWindows() {
+  std::vector<ApplicationWindows> found;
+  Accessible root = desktop();
+  if (!root) return found;
+  AxError error = kAxSuccess;
+  std::vector<Accessible> apps = childrenOf(root.get(), &error);
+  if (apps.size() > static_cast<size_t>(kMaxApplications)) apps.resize(kMaxApplications);
+  for (const Accessible& app : apps) {
+    // A stopped application must not cost a timeout per window.
+    if (checkAnswers(app.get()) != kAxSuccess) continue;
+    ApplicationWindows entry{pidOf(app.get()), {}};
+    AxError windowError = kAxSuccess;
+    std::vector<Accessible> windows = childrenOf(app.get(), &windowError);
+    for (size_t i = 0; i < windows.size() && i < static_cast<size_t>(kMaxWindows); ++i) {
+      if (auto title = takeString(atspi_accessible_get_name(windows[i].get(), nullptr)))
+        entry.titles.push_back(std::move(*title));
+    }
+    if (entry.pid > 0) found.push_back(std::move(entry));
+  }
+  return found;
+}
+
 Accessible focusedWindowOf(AtspiAccessible* application, AxError* error) {
   std::vector<Accessible> windows = childrenOf(application, error);
   if (windows.empty()) return {};

@@ -6,6 +6,7 @@
 
 #include <map>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "linux/atspi/gobject_ptr.h"
@@ -31,6 +32,14 @@ Accessible applicationForPid(platform::Pid pid);
 
 // The pid of the application that owns the active top-level window.
 std::optional<platform::Pid> activeApplicationPid();
+
+// Each application on the bus with the names of its top-level windows
+// (their titles), skipping applications that do not answer.
+struct ApplicationWindows {
+  platform::Pid pid = 0;
+  std::vector<std::string> titles;
+};
+std::vector<ApplicationWindows> applicationWindows();
 
 // The application's active top-level window, else its first one.
 Accessible focusedWindowOf(AtspiAccessible* application, platform::AxError* error);

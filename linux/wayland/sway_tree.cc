@@ -195,11 +195,18 @@ linux_backend::AppIdentity identifyView(const std::optional<SwayView>& view,
     window.wmClass = view->x11Class;
     return identifyApplication(window, comm);
   }
-  if (!view->appId) return identifyApplication(std::nullopt, comm);
-  window.gtkApplicationId = view->appId;
+  return identifyAppId(view->appId, comm);
+}
+
+linux_backend::AppIdentity identifyAppId(const std::optional<std::string>& appId,
+                                         const std::string& comm) {
+  using linux_backend::identifyApplication;
+  if (!appId) return identifyApplication(std::nullopt, comm);
+  linux_backend::WindowIdentity window;
+  window.gtkApplicationId = appId;
   if (auto declared = identifyApplication(window, comm); declared.bundleId) return declared;
   window.gtkApplicationId.reset();
-  window.wmClass = view->appId;
+  window.wmClass = appId;
   return identifyApplication(window, comm);
 }
 

@@ -54,5 +54,8 @@ int64_t layerOf(const SwayView& view);
 // of WM_CLASS.
 linux_backend::AppIdentity identifyView(const std::optional<SwayView>& view,
                                         const std::string& comm);
+// The same for a Wayland client's app_id alone.
+linux_backend::AppIdentity identifyAppId(const std::optional<std::string>& appId,
+                                         const std::string& comm);
 
 }  // namespace mh::wayland
