@@ -7,6 +7,7 @@
 #include <stdlib.h>
 
 #include "linux/atspi/atspi_accessibility.h"
+#include "linux/atspi/ax_read_test_support.h"
 #include "linux/proc_info.h"
 #include "linux/wayland/sway_desktop_test_support.h"
 #include "linux/wayland/toplevel_owners.h"
@@ -130,6 +131,16 @@ TEST_F(ToplevelDesktopOnSway, ListsOwnersFrontToBackAndActivates) {
   EXPECT_TRUE(app->active);
   EXPECT_EQ(app->localizedName, "foot");
   EXPECT_FALSE(workspace.activate(getpid(), 0)) << "a process with no toplevel";
+
+  // Nobody tells where a window is: no place is answered, sizes are.
+  atspi::AtspiAccessibility unplaced;
+  unplaced.setPlacesUnknown();
+  const auto window = atspi::testing::read<platform::AxElement>(
+      unplaced, unplaced.createApplication(*editor), "AXFocusedWindow");
+  ASSERT_TRUE(window);
+  platform::AxValue value;
+  EXPECT_EQ(unplaced.copyAttribute(*window, "AXPosition", &value), platform::kAxErrorNoValue);
+  EXPECT_EQ(unplaced.copyAttribute(*window, "AXSize", &value), platform::kAxSuccess);
 }
 
 // A wlroots compositor without sway's IPC, as far as the helper can tell:
