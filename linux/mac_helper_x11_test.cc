@@ -239,53 +239,62 @@ TEST_F(MacHelperOnX11Test, ReplaceWordAndPastePidInATerminal) {
   EXPECT_EQ(helper.waitExit(), 0);
 }
 
+// xterm in front, running a program that reads one line and writes it to a
+// file: what the program reads is what the terminal really took.
+class XtermLineTest : public MacHelperOnX11Test {
+ protected:
+  void SetUp() override {
+    MacHelperOnX11Test::SetUp();
+    if (IsSkipped()) return;
+    std::filesystem::remove(out_);
+    xterm_ = spawn({"xterm", "-geometry", "60x10+70+80", "-e", "sh", "-c",
+                    "IFS= read -r line; printf %s \"$line\" > \"$0\"; sleep 600", out_.string()});
+    if (!xterm_) GTEST_SKIP() << "xterm is missing";
+    const auto window = waitForWindowOf(*xterm_);
+    ASSERT_TRUE(window) << "xterm showed no window";
+    activateAndWait(*window);
+  }
+  void TearDown() override {
+    std::filesystem::remove(out_);
+    MacHelperOnX11Test::TearDown();
+  }
+
+  // Ends the line, then waits for what the program read.
+  std::string lineRead() {
+    userType("\n");
+    std::string line;
+    EXPECT_TRUE(testing::waitUntil([&] {
+      std::ifstream file(out_);
+      line.assign(std::istreambuf_iterator<char>(file), {});
+      return !line.empty();
+    })) << "the program read no line";
+    return line;
+  }
+
+  const std::filesystem::path out_ =
+      std::filesystem::temp_directory_path() / ("mh-xterm-line-" + std::to_string(getpid()));
+  std::optional<pid_t> xterm_;
+};
+
 // xterm has no accessibility: its line is edited by the program that reads
 // it. REPLACEWORD takes the word back with BackSpace and types the new one,
 // and the program reads the corrected line.
-TEST_F(MacHelperOnX11Test, ReplaceWordInXtermCorrectsTheLineItsProgramReads) {
-  const std::filesystem::path out =
-      std::filesystem::temp_directory_path() / ("mh-xterm-line-" + std::to_string(getpid()));
-  std::filesystem::remove(out);
-  const auto xterm =
-      spawn({"xterm", "-geometry", "60x10+70+80", "-e", "sh", "-c",
-             "IFS= read -r line; printf %s \"$line\" > \"$0\"; sleep 600", out.string()});
-  if (!xterm) GTEST_SKIP() << "xterm is missing";
-  const auto window = waitForWindowOf(*xterm);
-  ASSERT_TRUE(window) << "xterm showed no window";
-  activateAndWait(*window);
+TEST_F(XtermLineTest, ReplaceWordCorrectsTheLineItsProgramReads) {
   HelperProcess helper(binaryPath("mac-helper"));
   ASSERT_EQ(helper.readLine(), "PERMS im=granted");
   ASSERT_TRUE(helper.readLine());  // READY
   userType("fix teh");
-  helper.sendLine("REPLACEWORD 3 " + text::b64encode("the") + " " + std::to_string(*xterm) + " 1");
+  helper.sendLine("REPLACEWORD 3 " + text::b64encode("the") + " " + std::to_string(*xterm_) + " 1");
   EXPECT_EQ(helper.readLine(), "OK:1;1");
-  userType("\n");
-  std::string line;
-  EXPECT_TRUE(testing::waitUntil([&] {
-    std::ifstream file(out);
-    line.assign(std::istreambuf_iterator<char>(file), {});
-    return !line.empty();
-  })) << "the program read no line";
-  EXPECT_EQ(line, "fix the");
+  EXPECT_EQ(lineRead(), "fix the");
   helper.sendLine("EXIT");
   helper.readAll();
   EXPECT_EQ(helper.waitExit(), 0);
-  std::filesystem::remove(out);
 }
 
 // xterm pastes only PRIMARY (Shift-Insert). PASTEPID pastes the clipboard
 // there through PRIMARY, and PRIMARY then offers the user's selection again.
-TEST_F(MacHelperOnX11Test, PastePidIntoXtermPastesTheClipboardAndKeepsTheUsersSelection) {
-  const std::filesystem::path out =
-      std::filesystem::temp_directory_path() / ("mh-xterm-paste-" + std::to_string(getpid()));
-  std::filesystem::remove(out);
-  const auto xterm =
-      spawn({"xterm", "-geometry", "60x10+70+80", "-e", "sh", "-c",
-             "IFS= read -r line; printf %s \"$line\" > \"$0\"; sleep 600", out.string()});
-  if (!xterm) GTEST_SKIP() << "xterm is missing";
-  const auto window = waitForWindowOf(*xterm);
-  ASSERT_TRUE(window) << "xterm showed no window";
-  activateAndWait(*window);
+TEST_F(XtermLineTest, PastePidPastesTheClipboardAndKeepsTheUsersSelection) {
   // The user's selection, in another program.
   const auto selection = ClipboardOwner::open(nullptr, "PRIMARY");
   ASSERT_TRUE(selection);
@@ -299,22 +308,14 @@ TEST_F(MacHelperOnX11Test, PastePidIntoXtermPastesTheClipboardAndKeepsTheUsersSe
   HelperProcess helper(binaryPath("mac-helper"));
   ASSERT_EQ(helper.readLine(), "PERMS im=granted");
   ASSERT_TRUE(helper.readLine());  // READY
-  helper.sendLine("PASTEPID " + std::to_string(*xterm) + " 2");
+  helper.sendLine("PASTEPID " + std::to_string(*xterm_) + " 2");
   EXPECT_EQ(helper.readLine(std::chrono::seconds(10)), "OK:2;dispatched");
   EXPECT_EQ(clipboard.selectionOfferedBy(helper.pid()), "the user's selection");
-  userType("\n");
-  std::string line;
-  EXPECT_TRUE(testing::waitUntil([&] {
-    std::ifstream file(out);
-    line.assign(std::istreambuf_iterator<char>(file), {});
-    return !line.empty();
-  })) << "the program read no line";
-  EXPECT_EQ(line, "pasted words");
+  EXPECT_EQ(lineRead(), "pasted words");
   EXPECT_EQ(clipboard.plainText(), "pasted words");
   helper.sendLine("EXIT");
   helper.readAll();
   EXPECT_EQ(helper.waitExit(), 0);
-  std::filesystem::remove(out);
 }
 
 // GET reads through a copy only where nothing else can, puts every type of
