@@ -28,11 +28,13 @@ std::optional<ProcInfo> readProcInfo(platform::Pid pid) {
 std::vector<std::pair<platform::Pid, std::string>> runningProcesses() {
   std::vector<std::pair<platform::Pid, std::string>> processes;
   std::error_code error;
-  for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
-    const std::string name = entry.path().filename().string();
+  // Stepped with error codes: a process may go while the listing runs.
+  for (std::filesystem::directory_iterator it("/proc", error), end; !error && it != end;
+       it.increment(error)) {
+    const std::string name = it->path().filename().string();
     platform::Pid pid = 0;
-    const auto [end, parsed] = std::from_chars(name.data(), name.data() + name.size(), pid);
-    if (parsed != std::errc() || end != name.data() + name.size() || pid <= 0) continue;
+    const auto [last, parsed] = std::from_chars(name.data(), name.data() + name.size(), pid);
+    if (parsed != std::errc() || last != name.data() + name.size() || pid <= 0) continue;
     // Gone since the listing, or ended: neither owns a window.
     const auto info = readProcInfo(pid);
     if (info && !info->terminated) processes.emplace_back(pid, info->comm);

@@ -30,6 +30,7 @@ class ToplevelDesktop {
   ToplevelDesktop(std::shared_ptr<ForeignToplevels> toplevels, OwnerOf ownerOf);
 
   // Front to back (foreign_toplevels.h); absent when the compositor is gone.
+  // From the main thread only: owners are asked over the accessibility bus.
   std::optional<std::vector<ToplevelView>> views();
   bool activate(uint64_t id) { return toplevels_->activate(id); }
   bool unminimize(uint64_t id) { return toplevels_->unminimize(id); }
