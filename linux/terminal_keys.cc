@@ -100,10 +100,10 @@ std::optional<TerminalStroke> strokeFor(
     if (isTerminal(instance, name)) return TerminalStroke{XK_BackSpace, 0};
     return TerminalStroke{*keysym, flags};
   }
-  const TerminalChord* terminal = terminalOf(instance, name);
-  if (!terminal) return TerminalStroke{*keysym, platform::kFlagControl};
-  if (terminal->flags) return TerminalStroke{*keysym, *terminal->flags};
-  if (keyCode == kVirtualV && terminal->pastesPrimary)
+  if (const auto chord = clipboardChordFlags(instance, name))
+    return TerminalStroke{*keysym, *chord};
+  if (const TerminalChord* terminal = terminalOf(instance, name);
+      keyCode == kVirtualV && terminal && terminal->pastesPrimary)
     return TerminalStroke{XK_Insert, platform::kFlagShift, /*throughPrimary=*/true};
   return std::nullopt;  // no key copies or pastes there: none is sent
 }
