@@ -4,8 +4,6 @@
 // and the real helper with SWAYSOCK unset.
 #include "linux/wayland/toplevel_desktop.h"
 
-#include <stdlib.h>
-
 #include "linux/atspi/atspi_accessibility.h"
 #include "linux/atspi/ax_read_test_support.h"
 #include "linux/proc_info.h"
@@ -149,10 +147,10 @@ TEST_F(ToplevelDesktopOnSway, TheHelperWithoutSwaysIpcNamesAndActivatesApplicati
   const auto terminal = launch({"foot"});
   const auto editor = launch({"mousepad", "--disable-server"});
   if (!terminal || !editor) GTEST_SKIP() << "foot or mousepad is missing";
-  const std::string swaysock = std::getenv("SWAYSOCK");
-  unsetenv("SWAYSOCK");
-  mh::testing::HelperProcess helper(mh::testing::binaryPath("mac-helper"));
-  setenv("SWAYSOCK", swaysock.c_str(), 1);
+  // Started without SWAYSOCK, through env: this process's environment stays
+  // as its other threads read it.
+  mh::testing::HelperProcess helper("/usr/bin/env",
+                                    {"-u", "SWAYSOCK", mh::testing::binaryPath("mac-helper")});
   ASSERT_TRUE(helper.readLine());  // PERMS
   ASSERT_TRUE(helper.readLine());  // READY
   int id = 0;
@@ -171,6 +169,8 @@ TEST_F(ToplevelDesktopOnSway, TheHelperWithoutSwaysIpcNamesAndActivatesApplicati
     return answer.find(";" + std::to_string(*editor) + ";") != std::string::npos;
   })) << "FG answered "
       << answer;
+  // No frame: the toplevel protocol gives none, where sway's tree would.
+  EXPECT_TRUE(answer.ends_with(";" + std::to_string(*editor) + ";mousepad;")) << answer;
   const std::string pasted = ask("PASTEPID " + std::to_string(*terminal));
   EXPECT_EQ(pasted, "OK:" + std::to_string(id) + ";dispatched");
   EXPECT_EQ(focusedPid(), *terminal);
