@@ -33,29 +33,64 @@ std::optional<Utf16Offsets> TextReader::offsetsUpTo(int64_t codePointsOrUnits) {
   return toolkit().countsUnits ? Utf16Offsets::countingUnits(*prefix) : Utf16Offsets(*prefix);
 }
 
+namespace {
+
+// What an application says of itself: its toolkit's name and its own.
+struct ApplicationFacts {
+  std::string toolkit;
+  std::string name;
+};
+
 // Measured: the toolkit name is on each application's root (Qt's other
-// objects do not answer for it), and libatspi keeps it after the first ask.
+// objects do not answer for it). Asked once per application and kept on
+// libatspi's own object for it, which goes when the application does:
+// finding the root from an object walks its parents, a round trip a step
+// where the toolkit sends no parents ahead (Qt: 16 per read of its text).
+// Facts that could not be read are asked for again next time.
+ApplicationFacts applicationFacts(AtspiAccessible* accessible) {
+  static constexpr char kKey[] = "mh-application-facts";
+  AtspiApplication* app = ATSPI_OBJECT(accessible)->app;
+  if (app) {
+    if (const auto* kept = static_cast<ApplicationFacts*>(g_object_get_data(G_OBJECT(app), kKey)))
+      return *kept;
+  }
+  GObjectPtr<AtspiAccessible> root =
+      app && app->root
+          ? GObjectPtr<AtspiAccessible>::retain(app->root)
+          : GObjectPtr<AtspiAccessible>(atspi_accessible_get_application(accessible, nullptr));
+  if (!root) return {};
+  GMallocPtr<gchar> toolkit(atspi_accessible_get_toolkit_name(root.get(), nullptr));
+  GMallocPtr<gchar> name(atspi_accessible_get_name(root.get(), nullptr));
+  ApplicationFacts facts{toolkit ? toolkit.get() : "", name ? name.get() : ""};
+  if (app && toolkit && name) {
+    g_object_set_data_full(G_OBJECT(app), kKey, new ApplicationFacts(facts),
+                           [](gpointer kept) { delete static_cast<ApplicationFacts*>(kept); });
+  }
+  return facts;
+}
+
+}  // namespace
+
 // LibreOffice names the toolkit of its window system plugin ("gtk"), so it
 // is told by its application's name.
 const TextReader::Toolkit& TextReader::toolkit() {
   if (!toolkit_) {
-    GObjectPtr<AtspiAccessible> app(
-        atspi_accessible_get_application(ATSPI_ACCESSIBLE(text_.get()), nullptr));
-    GMallocPtr<gchar> toolkitName(app ? atspi_accessible_get_toolkit_name(app.get(), nullptr)
-                                      : nullptr);
-    GMallocPtr<gchar> appName(app ? atspi_accessible_get_name(app.get(), nullptr) : nullptr);
-    const std::string_view toolkit = toolkitName ? toolkitName.get() : "";
-    const std::string_view application = appName ? appName.get() : "";
+    const ApplicationFacts app = applicationFacts(ATSPI_ACCESSIBLE(text_.get()));
+    const std::string_view toolkit = app.toolkit;
     const bool qt = toolkit == "Qt";
-    const bool libreOffice = application == "soffice" || application.starts_with("LibreOffice");
+    const bool libreOffice = app.name == "soffice" || app.name.starts_with("LibreOffice");
+    const bool chromium = toolkit == "Chromium";
     // Chromium takes offsets to set in units in rich text, and in code
     // points in its text fields (textarea, input).
-    const AtspiRole role = atspi_accessible_get_role(ATSPI_ACCESSIBLE(text_.get()), nullptr);
-    const bool field = role == ATSPI_ROLE_ENTRY || role == ATSPI_ROLE_PASSWORD_TEXT ||
-                       role == ATSPI_ROLE_SPIN_BUTTON;
+    bool field = false;
+    if (chromium) {
+      const AtspiRole role = atspi_accessible_get_role(ATSPI_ACCESSIBLE(text_.get()), nullptr);
+      field = role == ATSPI_ROLE_ENTRY || role == ATSPI_ROLE_PASSWORD_TEXT ||
+              role == ATSPI_ROLE_SPIN_BUTTON;
+    }
     toolkit_ = Toolkit{.countsUnits = qt || libreOffice,
-                       .setsInUnits = toolkit == "Chromium" && !field,
-                       .selectionTwiceConverted = toolkit == "Chromium" && field,
+                       .setsInUnits = chromium && !field,
+                       .selectionTwiceConverted = chromium && field,
                        .insertsUnits = qt,
                        // Firefox follows a typed character beyond the BMP with
                        // a U+FEFF of its own.
