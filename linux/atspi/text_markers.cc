@@ -1,6 +1,8 @@
 #include "linux/atspi/text_markers.h"
 
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 #include "linux/atspi/atspi_tree.h"
 #include "linux/atspi/ax_answer.h"
@@ -64,18 +66,35 @@ AxError lineFor(const FlatText& flat, const AxValue& parameter, bool leftOfMarke
 }
 
 constexpr int kClimbLimit = 64;
+constexpr char kInsideWebDocumentKey[] = "mh-inside-web-document";
 
 // Markers belong to web content: a native text field answers none, as on
-// the Mac.
+// the Mac. The logic asks each ancestor in turn while it climbs, so every
+// object a climb passed is marked with the answer, kept on libatspi's own
+// object for it (which it keeps while the object lives): where the toolkit
+// sends no roles and parents ahead (Qt), each climb would otherwise cost a
+// round trip per step to the top, again from every ancestor. A climb that
+// ends without an answer (no parent yet, or too deep) marks nothing.
 bool insideWebDocument(AtspiAccessible* accessible) {
+  std::vector<Accessible> climbed;
+  std::optional<bool> inside;
   Accessible current = Accessible::retain(accessible);
-  for (int climbed = 0; current && climbed < kClimbLimit; ++climbed) {
+  while (current && !inside && climbed.size() < kClimbLimit) {
+    if (const gpointer kept = g_object_get_data(G_OBJECT(current.get()), kInsideWebDocumentKey)) {
+      inside = GPOINTER_TO_INT(kept) == 2;
+      break;
+    }
     const AtspiRole role = atspi_accessible_get_role(current.get(), nullptr);
-    if (role == ATSPI_ROLE_DOCUMENT_WEB) return true;
-    if (role == ATSPI_ROLE_APPLICATION || role == ATSPI_ROLE_DESKTOP_FRAME) return false;
+    if (role == ATSPI_ROLE_DOCUMENT_WEB) inside = true;
+    if (role == ATSPI_ROLE_APPLICATION || role == ATSPI_ROLE_DESKTOP_FRAME) inside = false;
+    climbed.push_back(current);
     current = Accessible(atspi_accessible_get_parent(current.get(), nullptr));
   }
-  return false;
+  if (!inside) return false;
+  for (const Accessible& object : climbed)
+    g_object_set_data(G_OBJECT(object.get()), kInsideWebDocumentKey,
+                      GINT_TO_POINTER(*inside ? 2 : 1));
+  return *inside;
 }
 
 }  // namespace
