@@ -12,6 +12,7 @@
 #include "linux/atspi/flat_text.h"
 #include "linux/atspi/gerror_result.h"
 #include "linux/atspi/recent_page_reads.h"
+#include "linux/atspi/selection_window.h"
 #include "linux/atspi/text_markers.h"
 
 namespace mh::atspi {
@@ -92,7 +93,11 @@ AxError applicationAttribute(AtspiAccessible* app, std::string_view name, AxValu
   }
   if (name == "AXFocusedUIElement") {
     Accessible focused = focusedObjectOf(app, &error, &focusMemory);
-    return elementOrError(std::move(focused), error, value);
+    if (!focused) return error != kAxSuccess ? error : kAxErrorNoValue;
+    std::optional<TextWindow> window = selectionWindow(focused.get());
+    platform::AxElement element = makeElement(std::move(focused));
+    if (AtspiElementRef* ref = atspiRef(element); ref && window) ref->window = std::move(window);
+    return answer(value, std::move(element));
   }
   if (name == "AXFrontmost") {
     for (const Accessible& window : childrenOf(app, &error))
@@ -103,7 +108,7 @@ AxError applicationAttribute(AtspiAccessible* app, std::string_view name, AxValu
 }
 
 AxError elementAttribute(AtspiAccessible* accessible, std::string_view name, AxValue* value,
-                         RecentPageReads& pageReads) {
+                         RecentPageReads& pageReads, const TextWindow* window) {
   if (name == "AXRole") return roleOf(accessible, value);
   if (name == "AXTitle") return nameOf(accessible, value);
   if (name == "AXParent") return parentOf(accessible, value);
@@ -111,8 +116,8 @@ AxError elementAttribute(AtspiAccessible* accessible, std::string_view name, AxV
   if (name == "AXFocused") return answer(value, hasState(accessible, ATSPI_STATE_FOCUSED));
   if (name == "AXFrame" || name == "AXPosition" || name == "AXSize")
     return extentsOf(accessible, name, value);
-  if (auto error = copyTextAttribute(accessible, name, value, pageReads)) return *error;
-  if (auto error = copyTextMarkerAttribute(accessible, name, value)) return *error;
+  if (auto error = copyTextAttribute(accessible, name, value, pageReads, window)) return *error;
+  if (auto error = copyTextMarkerAttribute(accessible, name, value, window)) return *error;
   return kAxErrorAttributeUnsupported;
 }
 
@@ -214,7 +219,8 @@ AxError AtspiAccessibility::copyAttribute(const platform::AxElement& element, st
   if (const AxError error = enter(element, defaultTimeout_, &ref)) return error;
   if (ref->kind == AtspiElementRef::Kind::kApplication)
     return applicationAttribute(ref->accessible.get(), name, value, *focusMemory_);
-  const AxError error = elementAttribute(ref->accessible.get(), name, value, *pageReads_);
+  const AxError error = elementAttribute(ref->accessible.get(), name, value, *pageReads_,
+                                         ref->window ? &*ref->window : nullptr);
   if (error == kAxSuccess && name != "AXSize" && !placeOnScreen(element, value)) {
     *value = std::monostate{};
     return kAxErrorNoValue;
@@ -244,11 +250,12 @@ AxError AtspiAccessibility::copyParameterizedAttribute(const platform::AxElement
   AtspiElementRef* ref = nullptr;
   if (const AxError error = enter(element, defaultTimeout_, &ref)) return error;
   if (ref->kind != AtspiElementRef::Kind::kElement) return kAxErrorAttributeUnsupported;
-  std::optional<AxError> error =
-      copyTextParameterizedAttribute(ref->accessible.get(), name, parameter, value, *pageReads_);
+  const TextWindow* window = ref->window ? &*ref->window : nullptr;
+  std::optional<AxError> error = copyTextParameterizedAttribute(
+      ref->accessible.get(), name, parameter, value, *pageReads_, window);
   if (!error)
     error = copyTextMarkerParameterizedAttribute(ref->accessible.get(), name, parameter, value,
-                                                 *pageReads_);
+                                                 *pageReads_, window);
   if (!error) return kAxErrorAttributeUnsupported;
   if (*error == kAxSuccess && !placeOnScreen(element, value)) {
     *value = std::monostate{};
@@ -267,7 +274,9 @@ AxError AtspiAccessibility::setAttribute(const platform::AxElement& element, std
   // Applications take none: AT-SPI has no activation or accessibility
   // switches, and the logic's fallbacks cover them.
   if (ref->kind != AtspiElementRef::Kind::kElement) return kAxErrorAttributeUnsupported;
-  if (auto error = setTextAttribute(ref->accessible.get(), name, value, typist_)) return *error;
+  if (auto error = setTextAttribute(ref->accessible.get(), name, value, typist_,
+                                    ref->window ? &*ref->window : nullptr))
+    return *error;
   if (name == "AXFocused") {
     const auto* on = std::get_if<bool>(&value);
     if (!on) return platform::kAxErrorIllegalArgument;

@@ -3,6 +3,9 @@
 
 #include <atspi/atspi.h>
 
+#include <optional>
+
+#include "linux/atspi/flat_text.h"
 #include "linux/atspi/gobject_ptr.h"
 #include "platform/accessibility.h"
 
@@ -22,6 +25,11 @@ class AtspiElementRef : public platform::AxElementRef {
   // process may join the bus after the handle was made.
   GObjectPtr<AtspiAccessible> accessible;
   float timeoutSeconds = 0;  // 0: the default
+  // The part of its text that questions about it read, for an object that
+  // embeds others and was found as the focused one (selection_window.h):
+  // the handle keeps that part for its life, so the offsets it answers
+  // stay the same for every question asked of it.
+  std::optional<TextWindow> window;
 };
 
 AtspiElementRef* atspiRef(const platform::AxElement& element);

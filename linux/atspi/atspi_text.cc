@@ -257,11 +257,13 @@ bool showsAt(TextReader& text, std::optional<int64_t> count, int64_t at, std::st
 }
 
 // Types the text over the selection [start, end) when the object still
-// shows that selection and holds the keyboard focus, and reads it back.
-AxError typeOver(AtspiAccessible* accessible, TextReader& text, const TextTypist& typist,
-                 CodePointSpan span, int64_t count, std::string_view inserted, int64_t length) {
+// shows that selection and it (or the object that embeds it, `focusHolder`)
+// holds the keyboard focus, and reads it back.
+AxError typeOver(AtspiAccessible* accessible, AtspiAccessible* focusHolder, TextReader& text,
+                 const TextTypist& typist, CodePointSpan span, int64_t count,
+                 std::string_view inserted, int64_t length) {
   if (!typist || inserted.empty() || !text.takesTyped(inserted) ||
-      !hasState(accessible, ATSPI_STATE_FOCUSED))
+      !hasState(focusHolder, ATSPI_STATE_FOCUSED))
     return platform::kAxErrorFailure;
   // In a terminal keys go to the running program, not over the selection.
   if (atspi_accessible_get_role(accessible, nullptr) == ATSPI_ROLE_TERMINAL)
@@ -284,7 +286,7 @@ AxError typeOver(AtspiAccessible* accessible, TextReader& text, const TextTypist
 // all (Chromium's fields have no editable-text calls, Firefox's change
 // nothing), the text is typed over the selection instead.
 AxError setSelectedText(AtspiAccessible* accessible, TextReader& text, const AxValue& value,
-                        const TextTypist& typist) {
+                        const TextTypist& typist, AtspiAccessible* focusHolder) {
   const auto* inserted = std::get_if<std::string>(&value);
   if (!inserted) return kAxErrorIllegalArgument;
   // The toolkits answer success on a read-only field and change nothing.
@@ -304,7 +306,7 @@ AxError setSelectedText(AtspiAccessible* accessible, TextReader& text, const AxV
   GObjectPtr<AtspiEditableText> editable(atspi_accessible_get_editable_text_iface(accessible));
   if (!editable) {
     if (!typist) return kAxErrorAttributeUnsupported;
-    return typeOver(accessible, text, typist, *span, *count, *inserted, length);
+    return typeOver(accessible, focusHolder, text, typist, *span, *count, *inserted, length);
   }
   if (!inserted->empty()) {
     const gboolean done = atspi_editable_text_insert_text(
@@ -313,7 +315,7 @@ AxError setSelectedText(AtspiAccessible* accessible, TextReader& text, const AxV
     if (!call.failed() && done && showsAt(text, *count + length, end, *inserted, length)) {
       // In; the selection goes next.
     } else if (text.characterCount() == *count) {
-      return typeOver(accessible, text, typist, *span, *count, *inserted, length);
+      return typeOver(accessible, focusHolder, text, typist, *span, *count, *inserted, length);
     } else {
       // Text that went in otherwise than asked (with more after it) comes out
       // again where it stands after the selection.
@@ -370,9 +372,10 @@ bool isTextParameterizedAttribute(std::string_view name) {
 }  // namespace
 
 std::optional<AxError> copyTextAttribute(AtspiAccessible* accessible, std::string_view name,
-                                         AxValue* value, RecentPageReads& pageReads) {
+                                         AxValue* value, RecentPageReads& pageReads,
+                                         const TextWindow* window) {
   if (!isTextAttribute(name)) return std::nullopt;
-  if (auto embedded = copyEmbeddedTextAttribute(accessible, name, value, pageReads))
+  if (auto embedded = copyEmbeddedTextAttribute(accessible, name, value, pageReads, window))
     return embedded;
   TextReader text(accessible);
   if (!text) return kAxErrorAttributeUnsupported;
@@ -393,10 +396,11 @@ std::optional<AxError> copyTextAttribute(AtspiAccessible* accessible, std::strin
 std::optional<AxError> copyTextParameterizedAttribute(AtspiAccessible* accessible,
                                                       std::string_view name,
                                                       const AxValue& parameter, AxValue* value,
-                                                      RecentPageReads& pageReads) {
+                                                      RecentPageReads& pageReads,
+                                                      const TextWindow* window) {
   if (!isTextParameterizedAttribute(name)) return std::nullopt;
-  if (auto embedded =
-          copyEmbeddedTextParameterizedAttribute(accessible, name, parameter, value, pageReads))
+  if (auto embedded = copyEmbeddedTextParameterizedAttribute(accessible, name, parameter, value,
+                                                             pageReads, window))
     return embedded;
   TextReader text(accessible);
   if (!text) return kAxErrorAttributeUnsupported;
@@ -407,10 +411,23 @@ std::optional<AxError> copyTextParameterizedAttribute(AtspiAccessible* accessibl
 }
 
 std::optional<AxError> setTextAttribute(AtspiAccessible* accessible, std::string_view name,
-                                        const AxValue& value, const TextTypist& typist) {
+                                        const AxValue& value, const TextTypist& typist,
+                                        const TextWindow* window) {
   if (name != "AXSelectedTextRange" && name != "AXSelectedText" && name != "AXValue")
     return std::nullopt;
-  if (auto embedded = setEmbeddedTextAttribute(accessible, name, value)) return embedded;
+  if (auto embedded = setEmbeddedTextAttribute(accessible, name, value, window)) return embedded;
+  if (name == "AXSelectedText" && (window || embedsObjects(accessible))) {
+    // The selection lies in the objects the text embeds: the one that holds
+    // both its ends takes the write, read back in its own text. Ends in two
+    // objects take none: one object's edits cannot join them, and typed
+    // text over them could not be read back (nor taken back).
+    AxError error = kAxSuccess;
+    const Accessible holder = selectionHolder(accessible, window, &error);
+    if (!holder) return error;
+    TextReader inner(holder.get());
+    if (!inner) return kAxErrorAttributeUnsupported;
+    return setSelectedText(holder.get(), inner, value, typist, accessible);
+  }
   TextReader text(accessible);
   if (!text) return kAxErrorAttributeUnsupported;
   // A terminal's selection is for copying: text typed next goes to the
@@ -420,7 +437,7 @@ std::optional<AxError> setTextAttribute(AtspiAccessible* accessible, std::string
       atspi_accessible_get_role(accessible, nullptr) == ATSPI_ROLE_TERMINAL)
     return platform::kAxErrorFailure;
   if (name == "AXSelectedTextRange") return setSelectedTextRange(text, value);
-  if (name == "AXSelectedText") return setSelectedText(accessible, text, value, typist);
+  if (name == "AXSelectedText") return setSelectedText(accessible, text, value, typist, accessible);
   return setValue(accessible, value);
 }
 

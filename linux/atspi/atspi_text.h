@@ -24,15 +24,15 @@ platform::AxError selectCodePoints(TextReader& text, int64_t start, int64_t end)
 
 // Each gives nothing when the name is not a text attribute it answers, and
 // kAxErrorAttributeUnsupported when the object has no text. Objects that
-// embed others are read whole, kept for a burst.
+// embed others are read whole, kept for a burst, or only as far as a window
+// of their text when the handle has one.
 std::optional<platform::AxError> copyTextAttribute(AtspiAccessible* accessible,
                                                    std::string_view name, platform::AxValue* value,
-                                                   RecentPageReads& pageReads);
-std::optional<platform::AxError> copyTextParameterizedAttribute(AtspiAccessible* accessible,
-                                                                std::string_view name,
-                                                                const platform::AxValue& parameter,
-                                                                platform::AxValue* value,
-                                                                RecentPageReads& pageReads);
+                                                   RecentPageReads& pageReads,
+                                                   const TextWindow* window = nullptr);
+std::optional<platform::AxError> copyTextParameterizedAttribute(
+    AtspiAccessible* accessible, std::string_view name, const platform::AxValue& parameter,
+    platform::AxValue* value, RecentPageReads& pageReads, const TextWindow* window = nullptr);
 // A write of the selected text that the toolkit does not make (Chromium's
 // fields refuse editable-text calls, Firefox's answer success and change
 // nothing) is typed over the selection instead, when the object has the
@@ -40,6 +40,7 @@ std::optional<platform::AxError> copyTextParameterizedAttribute(AtspiAccessible*
 std::optional<platform::AxError> setTextAttribute(AtspiAccessible* accessible,
                                                   std::string_view name,
                                                   const platform::AxValue& value,
-                                                  const TextTypist& typist = {});
+                                                  const TextTypist& typist = {},
+                                                  const TextWindow* window = nullptr);
 
 }  // namespace mh::atspi

@@ -5,6 +5,7 @@
 #include "linux/atspi/atspi_text.h"
 #include "linux/atspi/ax_answer.h"
 #include "linux/atspi/gerror_result.h"
+#include "linux/atspi/selection_window.h"
 
 namespace mh::atspi {
 
@@ -26,8 +27,10 @@ std::optional<std::pair<int64_t, int64_t>> spanOf(const FlatText& flat, const Ax
 }
 
 std::optional<std::pair<int64_t, int64_t>> selectedSpan(AtspiAccessible* accessible,
+                                                        const TextWindow* window,
                                                         const FlatText& flat, AxError* error) {
-  const auto ends = selectedPositions(accessible, error);
+  const auto ends =
+      window ? selectedPositions(*window, error) : selectedPositions(accessible, error);
   if (!ends) return std::nullopt;
   const auto start = flat.indexOf(ends->first.object.get(), ends->first.offset);
   const auto end = flat.indexOf(ends->second.object.get(), ends->second.offset);
@@ -79,29 +82,28 @@ AxError boundsOfRange(const FlatText& flat, int64_t start, int64_t end, AxValue*
 }
 
 std::optional<AxError> copyEmbeddedTextAttribute(AtspiAccessible* accessible, std::string_view name,
-                                                 AxValue* value, RecentPageReads& pageReads) {
-  if (!embedsObjects(accessible)) return std::nullopt;
+                                                 AxValue* value, RecentPageReads& pageReads,
+                                                 const TextWindow* window) {
+  if (!window && !embedsObjects(accessible)) return std::nullopt;
   if (name == "AXInsertionPointLineNumber") return kAxErrorAttributeUnsupported;
   AxError error = kAxSuccess;
-  const auto flat = pageReads.read(accessible, &error);
+  const auto flat = pageReads.read(accessible, window, &error);
   if (!flat) return error;
   if (name == "AXValue") return answer(value, flat->text());
   if (name == "AXNumberOfCharacters") return answer(value, flat->units());
-  const auto span = selectedSpan(accessible, *flat, &error);
+  const auto span = selectedSpan(accessible, window, *flat, &error);
   if (!span) return error;
   if (name == "AXSelectedText") return answer(value, flat->slice(span->first, span->second));
   return answer(value, platform::Range{span->first, span->second - span->first});
 }
 
-std::optional<AxError> copyEmbeddedTextParameterizedAttribute(AtspiAccessible* accessible,
-                                                              std::string_view name,
-                                                              const AxValue& parameter,
-                                                              AxValue* value,
-                                                              RecentPageReads& pageReads) {
-  if (!embedsObjects(accessible)) return std::nullopt;
+std::optional<AxError> copyEmbeddedTextParameterizedAttribute(
+    AtspiAccessible* accessible, std::string_view name, const AxValue& parameter, AxValue* value,
+    RecentPageReads& pageReads, const TextWindow* window) {
+  if (!window && !embedsObjects(accessible)) return std::nullopt;
   if (name == "AXLineForIndex" || name == "AXRangeForLine") return kAxErrorAttributeUnsupported;
   AxError error = kAxSuccess;
-  const auto flat = pageReads.read(accessible, &error);
+  const auto flat = pageReads.read(accessible, window, &error);
   if (!flat) return error;
   const auto span = spanOf(*flat, parameter);
   if (!span) return kAxErrorIllegalArgument;
@@ -109,11 +111,24 @@ std::optional<AxError> copyEmbeddedTextParameterizedAttribute(AtspiAccessible* a
   return boundsOfRange(*flat, span->first, span->second, value);
 }
 
+Accessible selectionHolder(AtspiAccessible* accessible, const TextWindow* window, AxError* error) {
+  const auto flat = window ? FlatText::read(*window, error) : FlatText::read(accessible, error);
+  if (!flat) return {};
+  const auto span = selectedSpan(accessible, window, *flat, error);
+  if (!span) return {};
+  auto places = flat->placesOf(span->first, span->second);
+  if (!places) {
+    *error = platform::kAxErrorFailure;
+    return {};
+  }
+  return std::move(places->first.object);
+}
+
 std::optional<AxError> setEmbeddedTextAttribute(AtspiAccessible* accessible, std::string_view name,
-                                                const AxValue& value) {
-  if (name != "AXSelectedTextRange" || !embedsObjects(accessible)) return std::nullopt;
+                                                const AxValue& value, const TextWindow* window) {
+  if (name != "AXSelectedTextRange" || (!window && !embedsObjects(accessible))) return std::nullopt;
   AxError error = kAxSuccess;
-  const auto flat = FlatText::read(accessible, &error);
+  const auto flat = window ? FlatText::read(*window, &error) : FlatText::read(accessible, &error);
   if (!flat) return error;
   const auto span = spanOf(*flat, value);
   if (!span) return kAxErrorIllegalArgument;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 
 #include "linux/atspi/atspi_text_reader.h"
 #include "linux/atspi/gerror_result.h"
@@ -16,7 +17,8 @@ constexpr size_t kObjectLimit = 3000;
 constexpr int kDepthLimit = 64;
 constexpr std::string_view kObjectReplacement = "\xEF\xBF\xBC";
 
-// The bytes of one UTF-8 sequence; a malformed byte counts alone.
+}  // namespace
+
 size_t sequenceLength(std::string_view text, size_t at) {
   const auto lead = static_cast<unsigned char>(text[at]);
   const size_t length = lead < 0xC0 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : lead < 0xF8 ? 4 : 1;
@@ -26,7 +28,6 @@ size_t sequenceLength(std::string_view text, size_t at) {
   return length;
 }
 
-// The object a U+FFFC at an offset stands for, when it is a link's.
 Accessible embeddedAt(AtspiHypertext* hypertext, int64_t offset) {
   if (!hypertext || offset > INT_MAX) return {};
   CallError call;
@@ -38,8 +39,6 @@ Accessible embeddedAt(AtspiHypertext* hypertext, int64_t offset) {
   return Accessible(atspi_hyperlink_get_object(link.get(), 0, call.out()));
 }
 
-// Block-level unless the page says inline; without a word from it, links
-// are inline and everything else a block.
 bool isInlineLevel(AtspiAccessible* object) {
   CallError call;
   GHashTable* attributes = atspi_accessible_get_attributes(object, call.out());
@@ -53,14 +52,14 @@ bool isInlineLevel(AtspiAccessible* object) {
   return atspi_accessible_get_role(object, nullptr) == ATSPI_ROLE_LINK;
 }
 
-}  // namespace
-
 class FlatText::Walk {
  public:
   explicit Walk(FlatText& out) : out_(out) {}
 
-  // False when the object's text cannot be read.
-  bool add(const Accessible& object, int depth, platform::AxError* error) {
+  // False when the object's text cannot be read. Only the stretch
+  // [from, to) of its own text, in code points, is read in.
+  bool add(const Accessible& object, int depth, platform::AxError* error, int64_t from = 0,
+           int64_t to = INT64_MAX) {
     TextReader reader(object.get());
     if (!reader) return true;  // no text of its own: nothing to read
     const auto whole = reader.wholeText();
@@ -70,10 +69,17 @@ class FlatText::Walk {
     }
     ++objects_;
     GObjectPtr<AtspiHypertext> hypertext(atspi_accessible_get_hypertext_iface(object.get()));
-    const std::string_view text = *whole;
-    size_t runByte = 0;
-    int64_t runOffset = 0, offset = 0;
-    for (size_t at = 0; at < text.size(); ++offset) {
+    std::string_view text = *whole;
+    int64_t offset = 0;
+    size_t at = 0;
+    for (; at < text.size() && offset < from; ++offset) at += sequenceLength(text, at);
+    size_t end = at;
+    for (int64_t past = offset; end < text.size() && past < to; ++past)
+      end += sequenceLength(text, end);
+    text = text.substr(0, end);
+    size_t runByte = at;
+    int64_t runOffset = offset;
+    for (; at < text.size(); ++offset) {
       const size_t length = sequenceLength(text, at);
       if (text.substr(at, length) == kObjectReplacement && depth < kDepthLimit &&
           objects_ < kObjectLimit) {
@@ -129,9 +135,13 @@ class FlatText::Walk {
 };
 
 std::optional<FlatText> FlatText::read(AtspiAccessible* root, platform::AxError* error) {
+  return read(TextWindow{Accessible::retain(root), 0, INT64_MAX, true}, error);
+}
+
+std::optional<FlatText> FlatText::read(const TextWindow& window, platform::AxError* error) {
   FlatText flat;
   Walk walk(flat);
-  if (!walk.add(Accessible::retain(root), 0, error)) return std::nullopt;
+  if (!walk.add(window.root, 0, error, window.from, window.to)) return std::nullopt;
   if (flat.runs_.empty()) {
     *error = platform::kAxErrorAttributeUnsupported;
     return std::nullopt;
@@ -300,6 +310,20 @@ std::optional<std::pair<TextPosition, TextPosition>> FlatText::lineAround(
   return std::make_pair(std::move(start), std::move(end));
 }
 
+TextPosition followDown(Accessible object, int64_t offset, bool isEnd) {
+  for (int depth = 0; depth < kDepthLimit; ++depth) {
+    GObjectPtr<AtspiHypertext> hypertext(atspi_accessible_get_hypertext_iface(object.get()));
+    Accessible child = embeddedAt(hypertext.get(), isEnd ? offset - 1 : offset);
+    if (!child) break;
+    TextReader inner(child.get());
+    const auto childSpan = inner ? inner.selection() : std::nullopt;
+    if (!childSpan) break;
+    offset = isEnd ? childSpan->end : childSpan->start;
+    object = std::move(child);
+  }
+  return TextPosition{std::move(object), offset};
+}
+
 std::optional<std::pair<TextPosition, TextPosition>> selectedPositions(AtspiAccessible* root,
                                                                        platform::AxError* error) {
   TextReader reader(root);
@@ -312,23 +336,8 @@ std::optional<std::pair<TextPosition, TextPosition>> selectedPositions(AtspiAcce
     *error = reader.error();
     return std::nullopt;
   }
-  // Follows an end down while the character beside it is an embedded object
-  // that holds a selection or the caret of its own.
-  const auto follow = [](Accessible object, int64_t offset, bool isEnd) {
-    for (int depth = 0; depth < kDepthLimit; ++depth) {
-      GObjectPtr<AtspiHypertext> hypertext(atspi_accessible_get_hypertext_iface(object.get()));
-      Accessible child = embeddedAt(hypertext.get(), isEnd ? offset - 1 : offset);
-      if (!child) break;
-      TextReader inner(child.get());
-      const auto childSpan = inner ? inner.selection() : std::nullopt;
-      if (!childSpan) break;
-      offset = isEnd ? childSpan->end : childSpan->start;
-      object = std::move(child);
-    }
-    return TextPosition{std::move(object), offset};
-  };
   const Accessible self = Accessible::retain(root);
-  TextPosition start = follow(self, span->start, false);
+  TextPosition start = followDown(self, span->start, false);
   if (span->end == span->start) {
     // The document's caret stands at a field with a selection of its own (a
     // textarea or an input, whose selection the document does not report).
@@ -338,7 +347,7 @@ std::optional<std::pair<TextPosition, TextPosition>> selectedPositions(AtspiAcce
       return std::make_pair(start, TextPosition{start.object, own->end});
     return std::make_pair(start, start);
   }
-  TextPosition end = follow(self, span->end, true);
+  TextPosition end = followDown(self, span->end, true);
   return std::make_pair(std::move(start), std::move(end));
 }
 

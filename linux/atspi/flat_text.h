@@ -9,6 +9,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -23,11 +24,25 @@ struct TextPosition {
   int64_t offset = 0;
 };
 
+// Part of a text: a stretch [from, to) of the root's own text, in code
+// points, with the objects embedded there read in place.
+struct TextWindow {
+  Accessible root;
+  int64_t from = 0;
+  int64_t to = 0;
+  // Whether the root shows the selection itself (a block that holds it),
+  // or only its blocks in the window do (a page's blocks, which the page
+  // would find at the cost of walking all of them).
+  bool selectionInRoot = true;
+};
+
 class FlatText {
  public:
   // Walks the root and what it embeds, depth first, up to a bound; nothing
-  // with *error set when the root's text cannot be read.
+  // with *error set when the root's text cannot be read. With a window, only
+  // that stretch of its root, and positions count from the window's start.
   static std::optional<FlatText> read(AtspiAccessible* root, platform::AxError* error);
+  static std::optional<FlatText> read(const TextWindow& window, platform::AxError* error);
 
   const std::string& text() const { return text_; }  // UTF-8
   int64_t units() const { return units_; }
@@ -96,8 +111,22 @@ class FlatText {
 std::optional<std::pair<TextPosition, TextPosition>> selectedPositions(AtspiAccessible* root,
                                                                        platform::AxError* error);
 
+// A place followed down while the character beside it (after a start,
+// before an end) is an embedded object that shows a selection or the caret
+// of its own.
+TextPosition followDown(Accessible object, int64_t offset, bool isEnd);
+
 // Whether an object embeds others in its text, so its own offsets are not
 // the text's.
 bool embedsObjects(AtspiAccessible* accessible);
+
+// The object a U+FFFC at an offset stands for, when it is a link's.
+Accessible embeddedAt(AtspiHypertext* hypertext, int64_t offset);
+// Block-level unless the page says inline; without a word from it, links
+// are inline and everything else a block.
+bool isInlineLevel(AtspiAccessible* object);
+
+// A UTF-8 sequence's bytes at `at`; a malformed byte counts alone.
+size_t sequenceLength(std::string_view text, size_t at);
 
 }  // namespace mh::atspi

@@ -33,21 +33,25 @@ void RecentPageReads::onChange(AtspiEvent* event, void* self) {
   g_boxed_free(ATSPI_TYPE_EVENT, event);
 }
 
-std::shared_ptr<const FlatText> RecentPageReads::read(AtspiAccessible* root,
+std::shared_ptr<const FlatText> RecentPageReads::read(AtspiAccessible* object,
+                                                      const TextWindow* window,
                                                       platform::AxError* error) {
   listen();
   const auto now = std::chrono::steady_clock::now();
   std::erase_if(reads_, [&](const Read& read) {
     return now - read.readAt >= std::chrono::milliseconds(kRecentMs);
   });
+  AtspiAccessible* root = window ? window->root.get() : object;
+  std::optional<std::pair<int64_t, int64_t>> part;
+  if (window) part.emplace(window->from, window->to);
   for (const Read& read : reads_)
-    if (read.root.get() == root) return read.text;
-  auto text = FlatText::read(root, error);
+    if (read.root.get() == root && read.window == part) return read.text;
+  auto text = window ? FlatText::read(*window, error) : FlatText::read(root, error);
   if (!text) return nullptr;
   auto shared = std::make_shared<const FlatText>(std::move(*text));
   if (reads_.size() == kRoots) reads_.erase(reads_.begin());
   // Counted from the read's end: a big page takes longer than the window.
-  reads_.push_back({Accessible::retain(root), shared, std::chrono::steady_clock::now()});
+  reads_.push_back({Accessible::retain(root), part, shared, std::chrono::steady_clock::now()});
   return shared;
 }
 

@@ -8,6 +8,8 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "linux/atspi/atspi_tree.h"
@@ -28,9 +30,10 @@ class RecentPageReads {
   RecentPageReads(const RecentPageReads&) = delete;
   RecentPageReads& operator=(const RecentPageReads&) = delete;
 
-  // The root's text as read within the last kRecentMs while no change was
-  // reported on the bus, else read now.
-  std::shared_ptr<const FlatText> read(AtspiAccessible* root, platform::AxError* error);
+  // The root's text (or the window's, when given) as read within the last
+  // kRecentMs while no change was reported on the bus, else read now.
+  std::shared_ptr<const FlatText> read(AtspiAccessible* root, const TextWindow* window,
+                                       platform::AxError* error);
   // After any write by the helper: what it changed may be reported late or
   // never.
   void forget() { reads_.clear(); }
@@ -38,6 +41,7 @@ class RecentPageReads {
  private:
   struct Read {
     Accessible root;
+    std::optional<std::pair<int64_t, int64_t>> window;  // of the root's own text
     std::shared_ptr<const FlatText> text;
     std::chrono::steady_clock::time_point readAt;
   };

@@ -8,6 +8,7 @@
 #include "linux/atspi/ax_answer.h"
 #include "linux/atspi/embedded_text.h"
 #include "linux/atspi/flat_text.h"
+#include "linux/atspi/selection_window.h"
 
 namespace mh::atspi {
 
@@ -100,21 +101,19 @@ bool insideWebDocument(AtspiAccessible* accessible) {
 }  // namespace
 
 std::optional<AxError> copyTextMarkerAttribute(AtspiAccessible* accessible, std::string_view name,
-                                               AxValue* value) {
+                                               AxValue* value, const TextWindow* window) {
   if (name != "AXSelectedTextMarkerRange") return std::nullopt;
   if (!insideWebDocument(accessible)) return platform::kAxErrorAttributeUnsupported;
   AxError error = kAxSuccess;
-  auto ends = selectedPositions(accessible, &error);
+  auto ends = window ? selectedPositions(*window, &error) : selectedPositions(accessible, &error);
   if (!ends) return error;
   return answer(
       value, TextMarkerRange{markerAt(std::move(ends->first)), markerAt(std::move(ends->second))});
 }
 
-std::optional<AxError> copyTextMarkerParameterizedAttribute(AtspiAccessible* accessible,
-                                                            std::string_view name,
-                                                            const AxValue& parameter,
-                                                            AxValue* value,
-                                                            RecentPageReads& pageReads) {
+std::optional<AxError> copyTextMarkerParameterizedAttribute(
+    AtspiAccessible* accessible, std::string_view name, const AxValue& parameter, AxValue* value,
+    RecentPageReads& pageReads, const TextWindow* window) {
   const bool known = name == "AXStringForTextMarkerRange" || name == "AXBoundsForTextMarkerRange" ||
                      name == "AXIndexForTextMarker" || name == "AXTextMarkerForIndex" ||
                      name == "AXLineTextMarkerRangeForTextMarker" ||
@@ -122,7 +121,7 @@ std::optional<AxError> copyTextMarkerParameterizedAttribute(AtspiAccessible* acc
   if (!known) return std::nullopt;
   if (!insideWebDocument(accessible)) return platform::kAxErrorAttributeUnsupported;
   AxError error = kAxSuccess;
-  const auto flat = pageReads.read(accessible, &error);
+  const auto flat = pageReads.read(accessible, window, &error);
   if (!flat) return error;
   if (name == "AXIndexForTextMarker") {
     const auto* marker = std::get_if<TextMarker>(&parameter);

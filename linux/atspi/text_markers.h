@@ -18,9 +18,10 @@ namespace mh::atspi {
 // Nothing when the name is not a marker attribute.
 std::optional<platform::AxError> copyTextMarkerAttribute(AtspiAccessible* accessible,
                                                          std::string_view name,
-                                                         platform::AxValue* value);
+                                                         platform::AxValue* value,
+                                                         const TextWindow* window = nullptr);
 std::optional<platform::AxError> copyTextMarkerParameterizedAttribute(
     AtspiAccessible* accessible, std::string_view name, const platform::AxValue& parameter,
-    platform::AxValue* value, RecentPageReads& pageReads);
+    platform::AxValue* value, RecentPageReads& pageReads, const TextWindow* window = nullptr);
 
 }  // namespace mh::atspi

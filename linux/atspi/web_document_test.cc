@@ -495,6 +495,114 @@ TEST_F(WebEditor, WordAndReplaceWordThroughTheHelper) {
   EXPECT_EQ(helper_->waitExit(), 0);
 }
 
+// A page of eighty paragraphs in one editor: a question about a selection
+// reads the paragraphs that hold it, and answers as if it read them all.
+using WebBigPage = WebPage;
+
+std::string paragraphText(int n) {
+  return "Paragraph " + std::to_string(n) + " has a link to read.";
+}
+
+TEST_F(WebBigPage, ASelectionOverSeveralParagraphsReadsWhole) {
+  const AxElement app = open("web_big_page.html?spanning");
+  const std::string spanning = paragraphText(20).substr(2) + "\n" + paragraphText(21) + "\n" +
+                               paragraphText(22).substr(0, 4);
+  const auto focused = testing::waitForFocusedWhere(
+      ax_, app,
+      [&](const AxElement& element) {
+        return read<std::string>(ax_, element, "AXSelectedText") == spanning;
+      },
+      kPageShows);
+  ASSERT_TRUE(focused) << "Chromium never showed the page's selection";
+  // Only the three paragraphs were read.
+  EXPECT_EQ(read<std::string>(ax_, *focused, "AXValue"),
+            paragraphText(20) + "\n" + paragraphText(21) + "\n" + paragraphText(22));
+  const auto range = read<Range>(ax_, *focused, "AXSelectedTextRange");
+  ASSERT_TRUE(range);
+  EXPECT_EQ(range->location, 2);
+  EXPECT_EQ(range->length, static_cast<int64_t>(spanning.size()));
+
+  ASSERT_NO_FATAL_FAILURE(startHelper());
+  helper_->sendLine("GET 1");
+  const std::string get = helper_->readLine().value_or("<none>");
+  EXPECT_EQ(get.rfind("OK:1;" + text::b64encode(spanning) + ";", 0), 0u) << get;
+  helper_->sendLine("GETPIN 2");
+  const std::string pin = helper_->readLine().value_or("<none>");
+  ASSERT_EQ(pin.rfind("OK:2;" + text::b64encode(spanning) + ";", 0), 0u) << pin;
+  helper_->sendLine("RECT 0 " + std::to_string(spanning.size()) + " " + text::b64encode(spanning) +
+                    " 3");
+  const std::string answer = helper_->readLine().value_or("<none>");
+  // The editor gives no lines: its answer covers the three paragraphs, as
+  // their first and last characters stand on screen.
+  const auto rects = rectsOf(answer, "3");
+  ASSERT_TRUE(rects && !rects->empty()) << answer;
+  const auto first = read<Rect>(ax_, *focused, "AXBoundsForRange", Range{2, 1});
+  const auto last =
+      read<Rect>(ax_, *focused, "AXBoundsForRange", Range{range->location + range->length - 1, 1});
+  ASSERT_TRUE(first && last);
+  EXPECT_NEAR(rects->front().y, first->y, 1) << answer;
+  EXPECT_NEAR(rects->back().y + rects->back().height, last->maxY(), 1) << answer;
+  EXPECT_GT(last->y, first->maxY()) << "the paragraphs stand one below the other";
+
+  // Written over, the selection stays whole: typed text could not be read
+  // back in one paragraph, nor taken back.
+  helper_->sendLine("SETSEL " + text::b64encode("X") + " " + std::to_string(browser_->pid()) +
+                    " 4");
+  EXPECT_EQ(helper_->readLine(std::chrono::seconds(15)), "OK:4;0");
+  AtspiAccessible* editor = atspiRef(*focused)->accessible.get();
+  for (int n = 20; n <= 22; ++n) {
+    Accessible paragraph(atspi_accessible_get_child_at_index(editor, n, nullptr));
+    GMallocPtr<gchar> own(
+        paragraph ? atspi_text_get_text(ATSPI_TEXT(paragraph.get()), 0, -1, nullptr) : nullptr);
+    EXPECT_EQ(std::string(own ? own.get() : ""),
+              "Paragraph " + std::to_string(n) + " has \xEF\xBF\xBC to read.");
+  }
+  helper_->sendLine("EXIT");
+  EXPECT_EQ(helper_->waitExit(), 0);
+}
+
+TEST_F(WebBigPage, WordAndReplaceWordInOneParagraphOfMany) {
+  const AxElement app = open("web_big_page.html");
+  const std::string typing = "Paragraph 40 has a link to read, fix teh";
+  const auto focused = testing::waitForFocusedWhere(
+      ax_, app,
+      [&](const AxElement& element) {
+        return read<std::string>(ax_, element, "AXValue") == typing;
+      },
+      kPageShows);
+  ASSERT_TRUE(focused) << "Chromium never showed the paragraph with the caret alone";
+  // The paragraph itself, read past the helper's backend.
+  AtspiAccessible* editor = atspiRef(*focused)->accessible.get();
+  Accessible paragraph(atspi_accessible_get_child_at_index(editor, 40, nullptr));
+  ASSERT_TRUE(paragraph);
+  const auto shown = [&] {
+    GMallocPtr<gchar> own(atspi_text_get_text(ATSPI_TEXT(paragraph.get()), 0, -1, nullptr));
+    return std::string(own ? own.get() : "");
+  };
+  ASSERT_TRUE(shown().ends_with(" to read, fix teh")) << shown();
+
+  ASSERT_NO_FATAL_FAILURE(startHelper());
+  const std::string pid = std::to_string(browser_->pid());
+  helper_->sendLine("WORD 1");
+  const std::string word = helper_->readLine().value_or("<none>");
+  EXPECT_EQ(word.rfind("W:1;" + text::b64encode("teh") + ";", 0), 0u) << word;
+  helper_->sendLine("REPLACEWORD 3 " + text::b64encode("the") + " " + pid + " 2");
+  // The helper gives typed text 5 s to show before it counts as lost.
+  EXPECT_EQ(helper_->readLine(std::chrono::seconds(15)), "OK:2;1");
+  EXPECT_TRUE(testing::waitUntil([&] { return shown().ends_with(" to read, fix the"); },
+                                 std::chrono::seconds(5)))
+      << "Chromium shows \"" << shown() << "\"";
+  // The next question sees the change at once, and no other paragraph moved.
+  helper_->sendLine("WORD 3");
+  const std::string after = helper_->readLine().value_or("<none>");
+  EXPECT_EQ(after.rfind("W:3;" + text::b64encode("the") + ";", 0), 0u) << after;
+  Accessible neighbour(atspi_accessible_get_child_at_index(editor, 39, nullptr));
+  GMallocPtr<gchar> before(atspi_text_get_text(ATSPI_TEXT(neighbour.get()), 0, -1, nullptr));
+  EXPECT_EQ(std::string(before ? before.get() : ""), "Paragraph 39 has \xEF\xBF\xBC to read.");
+  helper_->sendLine("EXIT");
+  EXPECT_EQ(helper_->waitExit(), 0);
+}
+
 // A button holds the focus and has no text: GETPIN finds the selection by
 // climbing to the document and reading it through its text markers.
 TEST_F(WebButton, GetPinReadsTheDocumentsSelectionThroughMarkers) {
