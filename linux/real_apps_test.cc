@@ -23,8 +23,12 @@
 #include "linux/atspi/ax_read_test_support.h"
 #include "linux/atspi/gtk_app_test_support.h"
 #include "linux/real_editors_test_support.h"
+#include "linux/wayland/virtual_keyboard_events.h"
+#include "linux/x_connection.h"
+#include "linux/xtest_events.h"
 #include "tests/support/helper_process.h"
 #include "text/base64.h"
+#include "text/unicode.h"
 // Xlib's macros (None, Bool) break gtest's headers: X comes last.
 #include <X11/keysym.h>
 
@@ -255,6 +259,62 @@ TEST_P(RealEditor, EveryVerbOnTheApplicationsOwnText) {
   EXPECT_EQ(ask("PASTEPID " + pid + " 9"), "OK:9;dispatched");
   EXPECT_TRUE(firstLineBecomes(written + " the!"));
 
+  helper_->sendLine("EXIT");
+  helper_->readAll();
+  EXPECT_EQ(helper_->waitExit(), 0);
+}
+
+// The helper's own keys, sent back to back as the helper sends them, each
+// land: Shift-Left strokes select one character each, and text typed over
+// the selection (keymap keys and spare codes bound to other characters)
+// reads back whole. LibreOffice, driven by another tool at full speed,
+// dropped Shift-Left presses; the helper sends each stroke whole and waits
+// for the server to take it.
+TEST_P(RealEditor, TheHelpersOwnKeysEachLand) {
+  const Editor& editor = GetParam();
+  ASSERT_NO_FATAL_FAILURE(startHelper());
+  app_ = std::make_unique<ChildApp>(startedPlainly(editor, dir_), true);
+  ASSERT_TRUE(waitUntil(
+      [&] {
+        pid_ = std::atoi(field(ask("FG 0"), 0).c_str());
+        return pid_ > 0 && shownText().value_or("").find(kFirstLine) != std::string::npos;
+      },
+      std::chrono::seconds(editor.startSeconds)));
+  std::unique_ptr<platform::Events> keys;
+  if (onWayland())
+    keys = wayland::VirtualKeyboardEvents::create([] { return std::nullopt; });
+  else
+    keys = std::make_unique<XTestEvents>(XConnection::open());
+  ASSERT_TRUE(keys);
+  const auto post = [&](uint16_t keyCode, uint64_t flags, const std::string& typed) {
+    auto event = keys->createKeyboardEvent(nullptr, keyCode, true);
+    ASSERT_TRUE(event);
+    event->flags = flags;
+    event->unicode = text::toUtf16(typed);
+    keys->postToHidTap(*event);
+  };
+  const std::string typed = editor.writesEmoji ? "caf\u00e9 \u0133 \u0436\u0443\u043a \U0001F600 ok"
+                                               : "caf\u00e9 \u0133 \u0436\u0443\u043a ok";
+  for (int round = 0; round < 3; ++round) {
+    user_.chord({XK_Control_L, XK_Home});
+    user_.chord({XK_End});
+    for (int i = 0; i < 3; ++i) post(123, platform::kFlagShift, "");  // Shift-Left
+    std::optional<std::string> selected;
+    EXPECT_TRUE(waitUntil([&] {
+      const auto focused =
+          read<platform::AxElement>(ax_, ax_.createApplication(pid_), "AXFocusedUIElement");
+      selected = focused ? read<std::string>(ax_, *focused, "AXSelectedText") : std::nullopt;
+      return selected == "sat";
+    })) << "round "
+        << round << ": selected \"" << selected.value_or("(nothing)") << "\"";
+    post(0, 0, typed);
+    EXPECT_TRUE(firstLineBecomes(std::string("teh cat ") + typed)) << "round " << round;
+    // The line as it was, for the next round: the user types it again.
+    user_.chord({XK_Home});
+    user_.chord({XK_Shift_L, XK_End});
+    user_.type(kFirstLine);
+    if (!firstLineBecomes(kFirstLine)) break;
+  }
   helper_->sendLine("EXIT");
   helper_->readAll();
   EXPECT_EQ(helper_->waitExit(), 0);
