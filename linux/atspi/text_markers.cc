@@ -105,6 +105,11 @@ std::optional<AxError> copyTextMarkerAttribute(AtspiAccessible* accessible, std:
   if (name != "AXSelectedTextMarkerRange") return std::nullopt;
   if (!insideWebDocument(accessible)) return platform::kAxErrorAttributeUnsupported;
   AxError error = kAxSuccess;
+  // Found from the caret where it can be: the logic climbs to the page
+  // itself while a control in it holds the focus, and the page's own
+  // selection costs a walk of the page.
+  std::optional<TextWindow> found;
+  if (!window && (found = selectionWindow(accessible))) window = &*found;
   auto ends = window ? selectedPositions(*window, &error) : selectedPositions(accessible, &error);
   if (!ends) return error;
   return answer(

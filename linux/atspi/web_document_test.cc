@@ -603,6 +603,25 @@ TEST_F(WebBigPage, WordAndReplaceWordInOneParagraphOfMany) {
   EXPECT_EQ(helper_->waitExit(), 0);
 }
 
+TEST_F(WebBigPage, GetPinReadsTheSelectionWhileAButtonHoldsTheFocus) {
+  const AxElement app = open("web_big_page.html?button");
+  ASSERT_TRUE(testing::waitForFocused(ax_, app, "AXButton")) << "Chromium never focused the button";
+  ASSERT_NO_FATAL_FAILURE(startHelper());
+  std::string pin;
+  EXPECT_TRUE(testing::waitUntil([&] {
+    helper_->sendLine("GETPIN 1");
+    pin = helper_->readLine().value_or("<none>");
+    return pin.rfind("OK:1;" + text::b64encode("Paragraph") + ";", 0) == 0;
+  })) << pin;
+  helper_->sendLine("RECT 0 4 " + text::b64encode("Para") + " 2");
+  const std::string answer = helper_->readLine().value_or("<none>");
+  const auto rects = rectsOf(answer, "2");
+  ASSERT_TRUE(rects && rects->size() == 1) << answer;
+  EXPECT_GT((*rects)[0].width, 0) << answer;
+  helper_->sendLine("EXIT");
+  EXPECT_EQ(helper_->waitExit(), 0);
+}
+
 // A button holds the focus and has no text: GETPIN finds the selection by
 // climbing to the document and reading it through its text markers.
 TEST_F(WebButton, GetPinReadsTheDocumentsSelectionThroughMarkers) {
