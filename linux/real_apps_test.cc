@@ -244,10 +244,9 @@ TEST_P(RealEditor, EveryVerbOnTheApplicationsOwnText) {
   EXPECT_EQ(ask("REPLACEWORD 3 " + b64("the") + " " + pid + " 8"), "OK:8;1");
   EXPECT_TRUE(firstLineBecomes(written + " the"));
 
-  // A selection the user makes after the emoji reads as what it covers.
-  // (LibreOffice takes the first Shift-Left after a selection set over the
-  // bus as a plain Left: a key without Shift comes first.)
-  user_.chord({XK_End});
+  // A selection the user makes after the emoji reads as what it covers,
+  // made straight after the helper's write (LibreOffice took Shift-Left as
+  // a plain Left after a selection set over the bus).
   for (int i = 0; i < 3; ++i) user_.chord({XK_Shift_L, XK_Left});
   ASSERT_TRUE(waitUntil([&] { return field(ask("PEEK 10"), 0) == b64("the"); })) << ask("PEEK 10");
   EXPECT_EQ(field(ask("GETPIN 11"), 0), b64("the"));

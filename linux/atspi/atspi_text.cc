@@ -213,6 +213,20 @@ AxError selectCodePoints(TextReader& text, int64_t first, int64_t last) {
       atspi_text_set_selection(text.get(), 0, start, start, call.out());
     if (atspi_text_get_n_selections(text.get(), call.out()) > 0)
       atspi_text_remove_selection(text.get(), 0, call.out());
+    // After a selection set over the bus forwards, Writer takes each of the
+    // user's Shift-Left presses as a plain Left until another key goes;
+    // after one set backwards (its caret before its anchor) it does not
+    // (measured, LibreOffice 7.4). So the caret comes last, through a
+    // character selected backwards to it.
+    if (text.placesCaretBackwards()) {
+      const auto count = text.characterCount();
+      if (count && *count > 0) {
+        const gint anchor = start > 0 ? start : 1;
+        const gint caret = start > 0 ? start - 1 : 0;
+        if (start <= *count && atspi_text_set_selection(text.get(), 0, anchor, caret, nullptr))
+          atspi_text_set_caret_offset(text.get(), start, nullptr);
+      }
+    }
     waitForSelection(text, first, last);
     return kAxSuccess;
   }

@@ -95,7 +95,8 @@ const TextReader::Toolkit& TextReader::toolkit() {
                        // Firefox follows a typed character beyond the BMP with
                        // a U+FEFF of its own.
                        .typesAstral = toolkit != "Gecko",
-                       .lazyGeometry = toolkit == "Gecko"};
+                       .lazyGeometry = toolkit == "Gecko",
+                       .placesCaretBackwards = libreOffice};
   }
   return *toolkit_;
 }

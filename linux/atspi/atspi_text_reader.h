@@ -53,6 +53,9 @@ class TextReader {
   bool takesTyped(std::string_view utf8);
   // Whether extents are fetched on the first ask, zeros until then.
   bool lazyGeometry() { return toolkit().lazyGeometry; }
+  // Whether a caret set over the bus must come through a selection set
+  // backwards (see selectCodePoints).
+  bool placesCaretBackwards() { return toolkit().placesCaretBackwards; }
   // Lines as the toolkit lays them out, numbered from 0 by walking from the
   // start (AT-SPI has no line numbers).
   std::optional<int64_t> lineOf(int64_t codePoint);
@@ -76,6 +79,7 @@ class TextReader {
     bool insertsUnits = false;             // insertion lengths in UTF-16 units (Qt)
     bool typesAstral = true;               // takes typed characters beyond the BMP
     bool lazyGeometry = false;             // extents fetched on the first ask (Firefox)
+    bool placesCaretBackwards = false;     // LibreOffice
   };
   const Toolkit& toolkit();
 
