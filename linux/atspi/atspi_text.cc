@@ -220,10 +220,19 @@ AxError selectCodePoints(TextReader& text, int64_t first, int64_t last) {
     // character selected backwards to it.
     if (text.placesCaretBackwards()) {
       const auto count = text.characterCount();
-      if (count && *count > 0) {
-        const gint anchor = start > 0 ? start : 1;
-        const gint caret = start > 0 ? start - 1 : 0;
-        if (start <= *count && atspi_text_set_selection(text.get(), 0, anchor, caret, nullptr))
+      if (count && *count > 0 && start <= *count) {
+        // The character before the caret (after it, at the start), whole:
+        // LibreOffice counts UTF-16 units.
+        const bool before = start > 0;
+        gint length = 1;
+        if (before ? start >= 2 : *count >= 2) {
+          const gint from = before ? start - 2 : 0;
+          const auto pair = text.text(from, from + 2);
+          if (pair && Utf16Offsets(*pair).codePoints() == 1) length = 2;
+        }
+        const gint anchor = before ? start : length;
+        const gint caret = before ? start - length : 0;
+        if (atspi_text_set_selection(text.get(), 0, anchor, caret, nullptr))
           atspi_text_set_caret_offset(text.get(), start, nullptr);
       }
     }
