@@ -145,7 +145,11 @@ std::optional<TextWindow> selectionWindow(AtspiAccessible* focused) {
   int64_t from = 0, to = 0;
   bool atStart = span->end > span->start && span->start == 0;
   bool atEnd = span->end > span->start && span->end == chain[level].length();
-  if (!atStart && !atEnd) {
+  if (!atStart && !atEnd && level > 0 && chain[level].embedded() < kWorthLeavingOut) {
+    // A block the backend went down into, with few objects of its own: all
+    // of it, without asking which of them are blocks.
+    to = chain[level].length();
+  } else if (!atStart && !atEnd) {
     Blocks& blocks = chain[level];
     const int64_t first = std::clamp<int64_t>(span->start, 0, blocks.length() - 1);
     const int64_t last = std::clamp<int64_t>(span->end > span->start ? span->end - 1 : first, first,

@@ -180,10 +180,8 @@ const bool registered = [] {
   const std::pair<const char*, Browser> browsers[] = {{"Chromium", Browser::kChromium},
                                                       {"Firefox", Browser::kFirefox}};
   const std::pair<const char*, std::string> verbs[] = {
-      {"GET", "GET"},
-      {"GETPIN", "GETPIN"},
-      {"WORD", "WORD"},
-      {"RECT", "RECT 0 7 " + text::b64encode("ragraph")},
+      {"FG", "FG"},         {"PEEK", "PEEK"}, {"GET", "GET"},
+      {"GETPIN", "GETPIN"}, {"WORD", "WORD"}, {"RECT", "RECT 0 7 " + text::b64encode("ragraph")},
   };
   for (const auto& [browserName, browser] : browsers) {
     benchmark::RegisterBenchmark((std::string("WholeRead/") + browserName + "/1200").c_str(),
