@@ -88,7 +88,10 @@ AxError boundsForRange(TextReader& text, const AxValue& parameter, AxValue* valu
   };
   platform::Rect rect;
   if (const AxError failed = read(&rect)) return failed;
-  if (text.lazyGeometry()) {
+  // Chromium answers an empty rectangle for a range at first, now and then
+  // (its text field, just after the user selected in it), then the range's.
+  const bool unfetched = text.emptyGeometryAtFirst() && (rect.width <= 0 || rect.height <= 0);
+  if (text.lazyGeometry() || unfetched) {
     // Firefox answers zeros until it has fetched the geometry, then part of
     // it: the answer counts once two reads agree.
     for (int polled = 0; polled < kGeometryPolls; ++polled) {

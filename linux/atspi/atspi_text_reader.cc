@@ -96,6 +96,7 @@ const TextReader::Toolkit& TextReader::toolkit() {
                        // a U+FEFF of its own.
                        .typesAstral = toolkit != "Gecko",
                        .lazyGeometry = toolkit == "Gecko",
+                       .emptyGeometryAtFirst = chromium,
                        .placesCaretBackwards = libreOffice};
   }
   return *toolkit_;

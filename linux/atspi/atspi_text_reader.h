@@ -53,6 +53,8 @@ class TextReader {
   bool takesTyped(std::string_view utf8);
   // Whether extents are fetched on the first ask, zeros until then.
   bool lazyGeometry() { return toolkit().lazyGeometry; }
+  // Whether a range's extents may come back empty at the first ask.
+  bool emptyGeometryAtFirst() { return toolkit().emptyGeometryAtFirst; }
   // Whether a caret set over the bus must come through a selection set
   // backwards (see selectCodePoints).
   bool placesCaretBackwards() { return toolkit().placesCaretBackwards; }
@@ -79,6 +81,7 @@ class TextReader {
     bool insertsUnits = false;             // insertion lengths in UTF-16 units (Qt)
     bool typesAstral = true;               // takes typed characters beyond the BMP
     bool lazyGeometry = false;             // extents fetched on the first ask (Firefox)
+    bool emptyGeometryAtFirst = false;     // Chromium
     bool placesCaretBackwards = false;     // LibreOffice
   };
   const Toolkit& toolkit();
