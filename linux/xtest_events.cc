@@ -118,6 +118,7 @@ XTestEvents::XTestEvents(std::shared_ptr<XConnection> x) : x_(std::move(x)) {
     return XTestQueryExtension(d, &event, &error, &major, &minor) != 0;
   });
   if (hasXTest_) xtestKeyboard_ = x_->with([](Display* d) { return coreXTestKeyboard(d); });
+  if (hasXTest_) ping_ = std::make_unique<WindowPing>(x_->name());
 }
 
 XTestEvents::~XTestEvents() {
@@ -202,11 +203,14 @@ void XTestEvents::typeText(Display* d, const std::u16string& text) {
   bool rebound = false, capsReleased = false;
   auto pressPending = [&] {
     // The bindings reach the server before the keys that use them, and the
-    // applications have a moment to take the new keymap: Chromium typed the
-    // first character after a rebinding with the old one, or not at all
-    // ("fix he" for "fix the"; 1 run in 3 on a loaded machine).
+    // application takes the new keymap first: Chromium typed the first
+    // character after a rebinding with the old one, or not at all ("fix
+    // he" for "fix the"; 1 run in 3 on a loaded machine, after a fixed
+    // 50 ms). Its answer to a ping, which comes after the keymap's notice,
+    // says it has; an application that takes no pings gets the pause.
     XSync(d, False);
-    if (rebound) std::this_thread::sleep_for(kAfterRebinding);
+    if (rebound && !(ping_ && ping_->acknowledged(kRebindingAnswer)))
+      std::this_thread::sleep_for(kAfterRebinding);
     rebound = false;
     if (!capsReleased) toggleCapsLock();
     capsReleased = true;

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "linux/own_keys.h"
+#include "linux/window_ping.h"
 #include "platform/events.h"
 
 struct _XDisplay;  // Xlib's Display
@@ -70,12 +71,15 @@ class XTestEvents final : public platform::Events {
   // Under the connection's lock.
   void typeText(::_XDisplay* d, const std::u16string& text);
   static constexpr std::chrono::milliseconds kModifierWait{1000}, kModifierPoll{10};
-  static constexpr std::chrono::milliseconds kAfterRebinding{50};
+  // After new bindings: the focused application's answer to a ping, else
+  // (it takes no pings) a pause.
+  static constexpr std::chrono::milliseconds kRebindingAnswer{500}, kAfterRebinding{50};
   bool userReleasedModifiers(const platform::Event& event);
   // Presses the codes in order and releases them in reverse: one stroke.
   void press(::_XDisplay* d, const std::vector<unsigned char>& codes);
 
   std::shared_ptr<XConnection> x_;
+  std::unique_ptr<WindowPing> ping_;
   PrimaryPaste primaryPaste_;
   bool hasXTest_ = false;
   int xtestKeyboard_ = 0;  // the shared XTest keyboard's device id
