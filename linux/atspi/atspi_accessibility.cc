@@ -61,8 +61,7 @@ AxError parentOf(AtspiAccessible* accessible, AxValue* value) {
   Accessible parent(atspi_accessible_get_parent(accessible, call.out()));
   if (call.failed()) return call.code();
   // Above an application sits the desktop, which the logic never climbs to.
-  if (!parent || atspi_accessible_get_role(parent.get(), nullptr) == ATSPI_ROLE_DESKTOP_FRAME)
-    return kAxErrorNoValue;
+  if (!parent || kindOf(parent.get()) == ObjectKind::kDesktop) return kAxErrorNoValue;
   return answer(value, makeElement(std::move(parent)));
 }
 

@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "linux/atspi/atspi_tree.h"
+
 namespace mh::atspi {
 
 AtspiElementRef* atspiRef(const platform::AxElement& element) {
@@ -10,9 +12,9 @@ AtspiElementRef* atspiRef(const platform::AxElement& element) {
 
 platform::AxElement makeElement(GObjectPtr<AtspiAccessible> accessible) {
   if (!accessible) return {};
-  // The role is cached by libatspi; an application's pid comes from the bus
-  // daemon, not from the application.
-  if (atspi_accessible_get_role(accessible.get(), nullptr) == ATSPI_ROLE_APPLICATION) {
+  // An application's pid comes from the bus daemon, not from the
+  // application.
+  if (kindOf(accessible.get()) == ObjectKind::kApplication) {
     const auto pid =
         static_cast<platform::Pid>(atspi_accessible_get_process_id(accessible.get(), nullptr));
     return makeApplicationElement(pid, std::move(accessible));

@@ -208,6 +208,23 @@ bool hasState(AtspiAccessible* accessible, AtspiStateType state) {
   return states && atspi_state_set_contains(states.get(), state);
 }
 
+// libatspi asks for the role again each time where the toolkit serves its
+// objects over a connection of its own (Chromium): a climb through a page's
+// ancestors asked each one twice.
+ObjectKind kindOf(AtspiAccessible* accessible) {
+  static constexpr char kKey[] = "mh-object-kind";
+  if (const gpointer kept = g_object_get_data(G_OBJECT(accessible), kKey))
+    return static_cast<ObjectKind>(GPOINTER_TO_INT(kept) - 1);
+  CallError call;
+  const AtspiRole role = atspi_accessible_get_role(accessible, call.out());
+  if (call.failed() || role == ATSPI_ROLE_INVALID) return ObjectKind::kOther;
+  const ObjectKind kind = role == ATSPI_ROLE_DESKTOP_FRAME ? ObjectKind::kDesktop
+                          : role == ATSPI_ROLE_APPLICATION ? ObjectKind::kApplication
+                                                           : ObjectKind::kOther;
+  g_object_set_data(G_OBJECT(accessible), kKey, GINT_TO_POINTER(static_cast<int>(kind) + 1));
+  return kind;
+}
+
 AxError checkAnswers(AtspiAccessible* accessible) {
   CallError call;
   // A method call that reaches the application itself: libatspi answers

@@ -21,6 +21,13 @@ std::vector<Accessible> childrenOf(AtspiAccessible* parent, platform::AxError* e
 
 bool hasState(AtspiAccessible* accessible, AtspiStateType state);
 
+// Whether an object is the desktop, an application or anything else: asked
+// once and kept on libatspi's own object for it, since no object turns into
+// or out of either (other roles may change while an object lives). Not kept
+// when the role cannot be read.
+enum class ObjectKind { kDesktop, kApplication, kOther };
+ObjectKind kindOf(AtspiAccessible* accessible);
+
 // One call the application itself must answer, so a stopped or vanished
 // application shows before a walk pays the timeout at every step; success
 // for any answer.
