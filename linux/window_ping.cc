@@ -7,6 +7,7 @@
 #include <poll.h>
 
 #include "linux/x_connection.h"
+#include "linux/x_properties.h"
 
 namespace mh::linux_backend {
 
@@ -15,26 +16,16 @@ namespace {
 // The top-level around the keyboard focus whose client takes pings; None
 // when there is none.
 Window pingableFocus(Display* d, Atom ping) {
-  Window w = None;
-  int revert = 0;
-  XGetInputFocus(d, &w, &revert);
-  for (int depth = 0; depth < 16 && w != None && w != PointerRoot; ++depth) {
+  bool takes = false;
+  const Window w = focusedWindowWhere(d, [&](Window candidate) {
     Atom* protocols = nullptr;
     int count = 0;
-    if (XGetWMProtocols(d, w, &protocols, &count)) {
-      bool takes = false;
-      for (int i = 0; i < count; ++i) takes = takes || protocols[i] == ping;
-      XFree(protocols);
-      return takes ? w : None;
-    }
-    Window root = None, parent = None, *children = nullptr;
-    unsigned n = 0;
-    if (!XQueryTree(d, w, &root, &parent, &children, &n)) break;
-    if (children) XFree(children);
-    if (parent == root) break;
-    w = parent;
-  }
-  return None;
+    if (!XGetWMProtocols(d, candidate, &protocols, &count)) return false;
+    for (int i = 0; i < count; ++i) takes = takes || protocols[i] == ping;
+    XFree(protocols);
+    return true;
+  });
+  return takes ? w : None;
 }
 
 }  // namespace

@@ -60,4 +60,20 @@ std::optional<std::pair<std::string, std::string>> readWmClass(Display* d, Windo
   return std::make_pair(text::latin1ToUtf8(instance), text::latin1ToUtf8(cls));
 }
 
+Window focusedWindowWhere(Display* d, const std::function<bool(Window)>& found) {
+  Window w = None;
+  int revert = 0;
+  XGetInputFocus(d, &w, &revert);
+  for (int depth = 0; depth < 16 && w != None && w != PointerRoot; ++depth) {
+    if (found(w)) return w;
+    Window root = None, parent = None, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(d, w, &root, &parent, &children, &count)) break;
+    if (children) XFree(children);
+    if (parent == root) break;
+    w = parent;
+  }
+  return None;
+}
+
 }  // namespace mh::linux_backend

@@ -5,6 +5,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -18,5 +19,10 @@ std::optional<std::vector<unsigned long>> readLongs(Display* d, Window w, Atom p
 std::optional<std::string> readText(Display* d, Window w, Atom property, Atom type);
 // WM_CLASS as (instance, class).
 std::optional<std::pair<std::string, std::string>> readWmClass(Display* d, Window w);
+
+// From the window that holds the keyboard focus up towards its top-level
+// (a client's own properties sit on its top-level, the focus is often on a
+// child of it), the first window `found` accepts; None when none does.
+Window focusedWindowWhere(Display* d, const std::function<bool(Window)>& found);
 
 }  // namespace mh::linux_backend

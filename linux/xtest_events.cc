@@ -61,19 +61,9 @@ std::vector<KeyCode> strokeCodes(Display* d, KeySymbol keysym, uint64_t flags) {
 
 // The WM_CLASS of the top-level that holds the core keyboard's focus.
 std::optional<std::pair<std::string, std::string>> focusedWindowClass(Display* d) {
-  Window w = None;
-  int revert = 0;
-  XGetInputFocus(d, &w, &revert);
-  for (int depth = 0; depth < 16 && w != None && w != PointerRoot; ++depth) {
-    if (auto wmClass = readWmClass(d, w)) return wmClass;
-    Window root = None, parent = None, *children = nullptr;
-    unsigned count = 0;
-    if (!XQueryTree(d, w, &root, &parent, &children, &count)) break;
-    if (children) XFree(children);
-    if (parent == root) break;
-    w = parent;
-  }
-  return std::nullopt;
+  std::optional<std::pair<std::string, std::string>> wmClass;
+  focusedWindowWhere(d, [&](Window w) { return (wmClass = readWmClass(d, w)).has_value(); });
+  return wmClass;
 }
 
 // The XTest keyboard of the core keyboard: the device the XTest requests of

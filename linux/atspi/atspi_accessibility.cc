@@ -218,8 +218,8 @@ AxError AtspiAccessibility::copyAttribute(const platform::AxElement& element, st
   if (const AxError error = enter(element, defaultTimeout_, &ref)) return error;
   if (ref->kind == AtspiElementRef::Kind::kApplication)
     return applicationAttribute(ref->accessible.get(), name, value, *focusMemory_);
-  const AxError error = elementAttribute(ref->accessible.get(), name, value, *pageReads_,
-                                         ref->window ? &*ref->window : nullptr);
+  const AxError error =
+      elementAttribute(ref->accessible.get(), name, value, *pageReads_, ref->textWindow());
   if (error == kAxSuccess && name != "AXSize" && !placeOnScreen(element, value)) {
     *value = std::monostate{};
     return kAxErrorNoValue;
@@ -249,7 +249,7 @@ AxError AtspiAccessibility::copyParameterizedAttribute(const platform::AxElement
   AtspiElementRef* ref = nullptr;
   if (const AxError error = enter(element, defaultTimeout_, &ref)) return error;
   if (ref->kind != AtspiElementRef::Kind::kElement) return kAxErrorAttributeUnsupported;
-  const TextWindow* window = ref->window ? &*ref->window : nullptr;
+  const TextWindow* window = ref->textWindow();
   std::optional<AxError> error = copyTextParameterizedAttribute(
       ref->accessible.get(), name, parameter, value, *pageReads_, window);
   if (!error)
@@ -273,8 +273,7 @@ AxError AtspiAccessibility::setAttribute(const platform::AxElement& element, std
   // Applications take none: AT-SPI has no activation or accessibility
   // switches, and the logic's fallbacks cover them.
   if (ref->kind != AtspiElementRef::Kind::kElement) return kAxErrorAttributeUnsupported;
-  if (auto error = setTextAttribute(ref->accessible.get(), name, value, typist_,
-                                    ref->window ? &*ref->window : nullptr))
+  if (auto error = setTextAttribute(ref->accessible.get(), name, value, typist_, ref->textWindow()))
     return *error;
   if (name == "AXFocused") {
     const auto* on = std::get_if<bool>(&value);

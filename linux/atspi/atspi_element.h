@@ -30,6 +30,7 @@ class AtspiElementRef : public platform::AxElementRef {
   // the handle keeps that part for its life, so the offsets it answers
   // stay the same for every question asked of it.
   std::optional<TextWindow> window;
+  const TextWindow* textWindow() const { return window ? &*window : nullptr; }
 };
 
 AtspiElementRef* atspiRef(const platform::AxElement& element);
