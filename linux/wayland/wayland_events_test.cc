@@ -1,11 +1,13 @@
-// The tap on Wayland hears the keys GTK forwards to the accessibility
+// The tap on Wayland hears the keys GTK and Qt forward to the accessibility
 // registry, and tells the helper's own presses (through its virtual
 // keyboard) from the user's (through a keyboard of their own): the typed-word
 // tracker must never take the helper's replacement for the user's typing.
 #include <gtest/gtest.h>
 
 #include <mutex>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "events/event_tag.h"
 #include "linux/atspi/ax_read_test_support.h"
@@ -21,7 +23,13 @@ namespace {
 using atspi::testing::read;
 using testing::waitUntil;
 
-class WaylandTap : public testing::SwayDesktopTest {};
+struct TapCase {
+  const char* toolkit;
+  std::vector<std::string> program;
+};
+
+class WaylandTap : public testing::SwayDesktopTest,
+                   public ::testing::WithParamInterface<TapCase> {};
 
 // Text typed through `events`, as if from the source with `userData`.
 void type(platform::Events& events, const std::string& utf8, int64_t userData) {
@@ -32,8 +40,9 @@ void type(platform::Events& events, const std::string& utf8, int64_t userData) {
   events.postToHidTap(*key);
 }
 
-TEST_F(WaylandTap, HearsTheUsersKeysAndTellsTheHelpersApart) {
-  if (!atspi::testing::programInstalled("zenity")) GTEST_SKIP() << "zenity is not installed";
+TEST_P(WaylandTap, HearsTheUsersKeysAndTellsTheHelpersApart) {
+  const std::string& program = GetParam().program.front();
+  if (!atspi::testing::programInstalled(program)) GTEST_SKIP() << program << " is not installed";
   // The user's keyboard first: sway focuses nothing before a keyboard exists.
   auto user = VirtualKeyboardEvents::create([] { return std::nullopt; });
   ASSERT_TRUE(user);
@@ -56,7 +65,7 @@ TEST_F(WaylandTap, HearsTheUsersKeysAndTellsTheHelpersApart) {
   ASSERT_TRUE(tap) << "the accessibility registry took no listener";
   std::thread tapThread([&] { tap->run(); });
 
-  const auto entry = launch({"zenity", "--entry", "--entry-text="});
+  const auto entry = launch(GetParam().program);
   ASSERT_TRUE(entry);
   const platform::AxElement app = p.ax.createApplication(*entry);
   auto shown = [&]() -> std::string {
@@ -83,6 +92,13 @@ TEST_F(WaylandTap, HearsTheUsersKeysAndTellsTheHelpersApart) {
   backend.reset();  // ends the tap's run()
   tapThread.join();
 }
+
+// Qt forwards keys only while some client listens for an object event, which
+// the tap's own registration sees to: the Qt case fails without it.
+INSTANTIATE_TEST_SUITE_P(Toolkits, WaylandTap,
+                         ::testing::Values(TapCase{"Gtk", {"zenity", "--entry", "--entry-text="}},
+                                           TapCase{"Qt", {"featherpad"}}),
+                         [](const auto& tested) { return std::string(tested.param.toolkit); });
 
 }  // namespace
 }  // namespace mh::wayland
