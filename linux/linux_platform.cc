@@ -38,6 +38,7 @@ LinuxPlatform::LinuxPlatform() {
     auto atspi = std::make_unique<atspi::AtspiAccessibility>(activePid_);
     if (surfaceOrigins_) atspi->setSurfaceOrigins(surfaceOrigins_);
     if (placesUnknown_) atspi->setPlacesUnknown();
+    atspi->setOwnEdits(ownEdits_);
     ax_ = std::move(atspi);
   } else {
     // With no desktop there is nothing to read, whatever bus may answer.
@@ -63,7 +64,7 @@ bool LinuxPlatform::useWayland() {
   desktop_ = Desktop::kWayland;
   windows_ = std::make_unique<wayland::SwayWindowServer>(sway);
   workspace_ = std::move(workspace);
-  events_ = std::make_unique<WaylandEvents>(std::move(events));
+  events_ = std::make_unique<WaylandEvents>(std::move(events), ownEdits_);
   pasteboard_ = std::move(clipboard);
   permissions_ = std::make_unique<wayland::WaylandPermissions>();
   activePid_ = [swayWorkspace] { return swayWorkspace->activePid(); };
@@ -99,7 +100,7 @@ bool LinuxPlatform::useForeignToplevels() {
   desktop_ = Desktop::kWayland;
   windows_ = std::make_unique<wayland::ToplevelWindowServer>(desktop);
   workspace_ = std::move(workspace);
-  events_ = std::make_unique<WaylandEvents>(std::move(events));
+  events_ = std::make_unique<WaylandEvents>(std::move(events), ownEdits_);
   pasteboard_ = std::move(clipboard);
   permissions_ = std::make_unique<wayland::WaylandPermissions>();
   activePid_ = [toplevelWorkspace] { return toplevelWorkspace->activePid(); };

@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 
+#include "linux/atspi/own_edits.h"
 #include "linux/unavailable_scripting.h"
 #include "platform/platform.h"
 #include "sim/model/clocks.h"
@@ -59,6 +60,9 @@ class LinuxPlatform {
   std::function<std::optional<platform::Point>(platform::Pid)> surfaceOrigins_;
   // No client's place on screen can be known (Wayland without sway's IPC).
   bool placesUnknown_ = false;
+  // The helper's writes through the accessibility bus, told to the key tap
+  // that follows caret moves (Wayland).
+  std::shared_ptr<atspi::OwnEdits> ownEdits_ = std::make_shared<atspi::OwnEdits>();
   std::unique_ptr<platform::Accessibility> ax_;
   UnavailableScripting scripting_;
   std::unique_ptr<platform::Platform> platform_;

@@ -11,6 +11,7 @@
 #include "linux/atspi/ax_roles.h"
 #include "linux/atspi/flat_text.h"
 #include "linux/atspi/gerror_result.h"
+#include "linux/atspi/own_edits.h"
 #include "linux/atspi/recent_page_reads.h"
 #include "linux/atspi/selection_window.h"
 #include "linux/atspi/text_markers.h"
@@ -265,6 +266,13 @@ AxError AtspiAccessibility::copyParameterizedAttribute(const platform::AxElement
 
 AxError AtspiAccessibility::setAttribute(const platform::AxElement& element, std::string_view name,
                                          const AxValue& value) {
+  if (ownEdits_) ownEdits_->writing();
+  struct Done {
+    OwnEdits* edits;
+    ~Done() {
+      if (edits) edits->writing();
+    }
+  } markedAfter{ownEdits_.get()};
   AtspiElementRef* ref = nullptr;
   if (const AxError error = enter(element, defaultTimeout_, &ref)) return error;
   // A write may change any page's text (a page's script answers a new

@@ -15,6 +15,7 @@
 namespace mh::atspi {
 
 class FocusMemory;
+class OwnEdits;
 class RecentPageReads;
 
 class AtspiAccessibility : public platform::Accessibility {
@@ -41,6 +42,8 @@ class AtspiAccessibility : public platform::Accessibility {
   // window's place): no point or rectangle is answered, since one counted
   // from a window's corner would be taken for a place on screen.
   void setPlacesUnknown() { placesUnknown_ = true; }
+  // Told of every write before it goes and once it is done.
+  void setOwnEdits(std::shared_ptr<OwnEdits> edits) { ownEdits_ = std::move(edits); }
 
   // Each application on the bus with its top-level windows' titles: how a
   // desktop that names no window's process finds them.
@@ -68,6 +71,7 @@ class AtspiAccessibility : public platform::Accessibility {
   ActivePidSource activePid_;
   SurfaceOriginSource surfaceOrigins_;
   bool placesUnknown_ = false;
+  std::shared_ptr<OwnEdits> ownEdits_;
   TextTypist typist_;
   std::unique_ptr<FocusMemory> focusMemory_;
   std::unique_ptr<RecentPageReads> pageReads_;

@@ -206,10 +206,11 @@ std::string desktopMissing() {
   return {};
 }
 
+// Xwayland's DISPLAY beside it changes nothing: the entry is a Wayland
+// client, and libatspi's keys would go to Mutter, which it crashes asking for.
 bool onWayland() {
   const char* wayland = std::getenv("WAYLAND_DISPLAY");
-  const char* x = std::getenv("DISPLAY");
-  return wayland && *wayland && (!x || !*x);
+  return wayland && *wayland;
 }
 
 // Keys as a keyboard sends them: the registry's XTest on X11, a virtual
@@ -290,6 +291,9 @@ TEST(AtspiKeyTap, HearsTheKeysAGtkEntryReceives) {
   size_t downs = 0, ups = 0;
   for (const auto& [type, event] : events) {
     SCOPED_TRACE(text::toUtf8(event.unicode));
+    // The focus arriving at the entry with no key to send it comes as a
+    // Left of no text, as a click would end the word.
+    if (type == kEventKeyDown && event.unicode.empty()) continue;
     (type == kEventKeyDown ? downs : ups)++;
     EXPECT_EQ(event.flags, 0u);
     EXPECT_EQ(event.sourceUserData, 0);

@@ -10,12 +10,15 @@
 #include <vector>
 
 #include "events/event_tag.h"
+#include "linux/atspi/atspi_accessibility.h"
 #include "linux/atspi/ax_read_test_support.h"
+#include "linux/atspi/caret_moves.h"
 #include "linux/atspi/gtk_app_test_support.h"
 #include "linux/linux_platform.h"
 #include "linux/wayland/sway_desktop_test_support.h"
 #include "linux/wayland/virtual_keyboard_events.h"
 #include "text/unicode.h"
+#include "tracker/typed_word_tracker.h"
 
 namespace mh::wayland {
 namespace {
@@ -91,6 +94,65 @@ TEST_P(WaylandTap, HearsTheUsersKeysAndTellsTheHelpersApart) {
 
   backend.reset();  // ends the tap's run()
   tapThread.join();
+}
+
+// Nobody can hear a click on Wayland; the caret going where no key sent it
+// ends the word instead. Another client moving the caret plays the click;
+// the helper's own write moves it as far and ends nothing.
+TEST_P(WaylandTap, TheTrackerEndsTheWordWhereTheCaretJumpsButNotForTheHelpersWrites) {
+  const std::string& program = GetParam().program.front();
+  if (!atspi::testing::programInstalled(program)) GTEST_SKIP() << program << " is not installed";
+  auto user = VirtualKeyboardEvents::create([] { return std::nullopt; });
+  ASSERT_TRUE(user);
+  auto backend = std::make_unique<linux_backend::LinuxPlatform>();
+  if (backend->desktop() != linux_backend::Desktop::kWayland) GTEST_SKIP() << "not on sway";
+  platform::Platform& p = backend->platform();
+  if (!p.ax.isProcessTrusted()) GTEST_SKIP() << "the AT-SPI bus does not answer";
+  auto tracker = std::make_unique<tracker::TypedWordTracker>();
+  tracker->start(p);
+
+  const auto pid = launch(GetParam().program);
+  ASSERT_TRUE(pid);
+  const platform::AxElement app = p.ax.createApplication(*pid);
+  std::optional<platform::AxElement> field;
+  ASSERT_TRUE(waitUntil([&] {
+    return (field = read<platform::AxElement>(p.ax, app, "AXFocusedUIElement")).has_value();
+  })) << "the editor never took the focus";
+  auto shown = [&] { return read<std::string>(p.ax, *field, "AXValue").value_or(""); };
+  auto word = [&] { return tracker->current().word; };
+  // Not the helper's accessibility: its writes are nobody's the tap knows.
+  atspi::AtspiAccessibility someoneElse;
+  const platform::AxElement othersApp = someoneElse.createApplication(*pid);
+  const auto othersField = read<platform::AxElement>(someoneElse, othersApp, "AXFocusedUIElement");
+  ASSERT_TRUE(othersField);
+
+  type(*user, "hello", 0);
+  ASSERT_TRUE(waitUntil([&] { return shown() == "hello"; })) << "the editor shows " << shown();
+  ASSERT_TRUE(waitUntil([&] { return word() == "hello"; })) << "the tracker has " << word();
+
+  // A click straight after a key is taken for the key's.
+  std::this_thread::sleep_for(2 * atspi::CaretMoves::kKeyExplains);
+  ASSERT_EQ(someoneElse.setAttribute(*othersField, "AXSelectedTextRange", platform::Range{0, 0}),
+            platform::kAxSuccess);
+  EXPECT_TRUE(waitUntil([&] { return word().empty(); })) << "the tracker still has " << word();
+  type(*user, "wo", 0);
+  ASSERT_TRUE(waitUntil([&] { return shown() == "wohello"; })) << "the editor shows " << shown();
+  ASSERT_TRUE(waitUntil([&] { return word() == "wo"; })) << "the tracker has " << word();
+
+  std::this_thread::sleep_for(2 * atspi::CaretMoves::kKeyExplains);
+  ASSERT_EQ(p.ax.setAttribute(*field, "AXSelectedTextRange", platform::Range{7, 0}),
+            platform::kAxSuccess);
+  ASSERT_TRUE(waitUntil([&] {
+    return read<platform::Range>(p.ax, *field, "AXSelectedTextRange") == platform::Range{7, 0};
+  }));
+  // Past the time the helper's write counts as its own.
+  std::this_thread::sleep_for(atspi::OwnEdits::kReportedWithin);
+  type(*user, "r", 0);
+  ASSERT_TRUE(waitUntil([&] { return shown() == "wohellor"; })) << "the editor shows " << shown();
+  EXPECT_TRUE(waitUntil([&] { return word() == "wor"; })) << "the tracker has " << word();
+
+  backend.reset();  // ends the tap's run()
+  tracker.reset();
 }
 
 // Qt forwards keys only while some client listens for an object event, which
