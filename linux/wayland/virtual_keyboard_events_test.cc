@@ -329,6 +329,10 @@ class VirtualKeyboardTerminalTest : public VirtualKeyboardEventsTest {
   void SetUp() override {
     VirtualKeyboardEventsTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
+    // The shell may only be typed into once foot has the keyboard focus,
+    // which only sway's tree tells.
+    if (!std::getenv("SWAYSOCK"))
+      GTEST_SKIP() << "no sway: foot's keyboard focus is read through swaymsg";
     for (const char* program : {"foot", "wl-copy"})
       if (!atspi::testing::programInstalled(program))
         GTEST_SKIP() << program << " is not installed";
