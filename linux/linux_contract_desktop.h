@@ -11,6 +11,7 @@
 
 #include "linux/atspi/gtk_app_test_support.h"
 #include "linux/linux_platform.h"
+#include "linux/wayland/sway_ipc.h"
 #include "tests/contract/platform_contract.h"
 
 namespace mh::contract {
@@ -25,7 +26,7 @@ class LinuxContractDesktop final : public ContractDesktop {
         return missing + ": run under scripts/desktop-session.sh";
       if (backend_.desktop() != desktop_) return "the X display does not open";
     } else if (backend_.desktop() != desktop_) {
-      return "no wlroots compositor with sway's IPC: run under scripts/wayland-session.sh";
+      return "no wlroots compositor the backend runs on: run under scripts/wayland-session.sh";
     }
     if (!atspi::testing::programInstalled("zenity")) return "zenity is not installed";
     if (!p().ax.isProcessTrusted()) return "the AT-SPI bus does not answer";
@@ -73,6 +74,11 @@ class LinuxContractDesktop final : public ContractDesktop {
   // accessibility registry on Wayland.
   bool hasClipboard() override { return true; }
   bool hasListener() override { return true; }
+  // Frames come from X11 and sway's tree; on Wayland without sway's IPC the
+  // backend lists foreign toplevels, which have none.
+  bool hasWindowFrames() override {
+    return desktop_ == linux_backend::Desktop::kX11 || wayland::SwayIpc::connect() != nullptr;
+  }
 
   std::string describe() override {
     std::string out = "windows, front to back (owner, layer):\n";

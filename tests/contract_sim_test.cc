@@ -47,6 +47,7 @@ class SimContractDesktop final : public ContractDesktop {
 
   bool hasClipboard() override { return true; }
   bool hasListener() override { return true; }
+  bool hasWindowFrames() override { return true; }
   std::string describe() override { return desktop_.describe(); }
 
  private:

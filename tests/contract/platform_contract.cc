@@ -142,6 +142,7 @@ TEST_P(PlatformContract, TheTextAppIsFrontmostWithItsWindowFirstOnScreen) {
   EXPECT_FALSE(app->localizedName.value_or("").empty());  // its token in FG
   EXPECT_TRUE(desktop().settle([&] { return frontWindowOwner(p()) == pid_; }))
       << desktop().describe();
+  if (!desktop().hasWindowFrames()) GTEST_SKIP() << "this desktop tells no window frames";
   const auto bounds = windowBounds(p(), pid_);
   ASSERT_TRUE(bounds);
   EXPECT_TRUE(isFinite(*bounds)) << show(bounds);
@@ -152,7 +153,7 @@ TEST_P(PlatformContract, TheTextAppIsFrontmostWithItsWindowFirstOnScreen) {
 TEST_P(PlatformContract, ActivatingAnotherAppBringsItToTheFront) {
   ASSERT_NO_FATAL_FAILURE(openText(kText));
   const auto other = desktop().openOtherApp();
-  ASSERT_TRUE(other) << "the other application never showed a window";
+  ASSERT_TRUE(other) << "the other application never showed a window\n" << desktop().describe();
   ASSERT_NE(*other, pid_);
   // New windows may take the front as they appear: start from the text app.
   ASSERT_TRUE(p().workspace.activate(pid_, platform::kActivateAllWindows));
@@ -219,6 +220,7 @@ TEST_P(PlatformContract, StringForARangeCountsUtf16Units) {
 }
 
 TEST_P(PlatformContract, BoundsForARangeLieInsideTheWindow) {
+  if (!desktop().hasWindowFrames()) GTEST_SKIP() << "this desktop tells no window frames";
   ASSERT_NO_FATAL_FAILURE(openText(kText));
   const auto window = windowBounds(p(), pid_);
   ASSERT_TRUE(window);

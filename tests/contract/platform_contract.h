@@ -39,9 +39,11 @@ class ContractDesktop {
   // (virtual time advances, or real time passes), a bounded number of times.
   virtual bool settle(const std::function<bool()>& done) = 0;
 
-  // Services a backend does not have yet: their cases skip.
+  // Services a backend does not have: their cases skip.
   virtual bool hasClipboard() = 0;
   virtual bool hasListener() = 0;
+  // Where windows are on screen (a compositor may tell no one).
+  virtual bool hasWindowFrames() = 0;
 
   // The desktop's state for failure messages, where the backend can print it.
   virtual std::string describe() { return {}; }
