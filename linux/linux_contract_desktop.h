@@ -64,10 +64,10 @@ class LinuxContractDesktop final : public ContractDesktop {
     return pid;
   }
 
-  // A title of its own: without sway's IPC a window's owner is told by its
-  // title and app id, and two zenity dialogs alike belong to either process.
+  // A dialog like the text app's: without sway's IPC its owner is told only
+  // once the first dialog has its own.
   std::optional<platform::Pid> openOtherApp() override {
-    return start({"zenity", "--entry", "--title=Another application", "--entry-text=other"});
+    return start({"zenity", "--entry", "--entry-text=other"});
   }
 
   bool settle(const std::function<bool()>& done) override { return waitUntil(done, kSettleLimit); }

@@ -81,10 +81,11 @@ bool LinuxPlatform::useForeignToplevels() {
   auto toplevels = wayland::ForeignToplevels::connect();
   if (!toplevels) return false;
   auto desktop = std::make_shared<wayland::ToplevelDesktop>(
-      std::move(toplevels), [this](const wayland::Toplevel& toplevel) {
+      std::move(toplevels),
+      [this](const wayland::Toplevel& toplevel, const wayland::OwnedToplevels& owned) {
         auto* atspi = dynamic_cast<atspi::AtspiAccessibility*>(ax_.get());
         return wayland::ownerOfToplevel(
-            toplevel, atspi ? atspi->windowTitles() : wayland::WindowTitles{},
+            toplevel, atspi ? atspi->windowTitles() : wayland::WindowTitles{}, owned,
             [](platform::Pid pid) -> std::optional<std::string> {
               const auto info = readProcInfo(pid);
               return info ? std::optional(info->comm) : std::nullopt;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "linux/wayland/foreign_toplevels.h"
+#include "linux/wayland/toplevel_owners.h"
 #include "platform/types.h"
 
 namespace mh::wayland {
@@ -26,7 +27,9 @@ struct ToplevelView {
 
 class ToplevelDesktop {
  public:
-  using OwnerOf = std::function<std::optional<platform::Pid>(const Toplevel&)>;
+  // `owned`: the other toplevels whose owners are known.
+  using OwnerOf =
+      std::function<std::optional<platform::Pid>(const Toplevel&, const OwnedToplevels& owned)>;
   ToplevelDesktop(std::shared_ptr<ForeignToplevels> toplevels, OwnerOf ownerOf);
 
   // Front to back (foreign_toplevels.h); absent when the compositor is gone.

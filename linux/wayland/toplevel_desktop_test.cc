@@ -20,10 +20,10 @@ using testing::SwayDesktopTest;
 using testing::waitUntil;
 
 TEST(ToplevelOwners, OneProcessOrNone) {
-  const WindowTitles titles = {{10, {"notes.txt - Mousepad"}},
-                               {11, {"~", "notes.txt - Mousepad"}},
-                               {12, {"Untitled - Writer"}},
-                               {13, {"~"}}};
+  const WindowTitles titles = {{10, {"notes.txt - Mousepad"}}, {11, {"~", "notes.txt - Mousepad"}},
+                               {12, {"Untitled - Writer"}},    {13, {"~"}},
+                               {14, {"Add a new entry"}},      {15, {"Add a new entry"}},
+                               {16, {"Find", "Find"}}};
   const auto comm = [](platform::Pid pid) -> std::optional<std::string> {
     switch (pid) {
       case 10:
@@ -33,6 +33,11 @@ TEST(ToplevelOwners, OneProcessOrNone) {
       case 12:
         return "soffice.bin";
       case 13:
+        return "mousepad";
+      case 14:
+      case 15:
+        return "zenity";
+      case 16:
         return "mousepad";
       default:
         return std::nullopt;
@@ -46,6 +51,7 @@ TEST(ToplevelOwners, OneProcessOrNone) {
     const char* title;
     const char* appId;
     std::optional<platform::Pid> owner;
+    OwnedToplevels owned = {};
   } cases[] = {
       {"Untitled - Writer", "libreoffice-writer", 12},    // one window of that title
       {"notes.txt - Mousepad", "org.xfce.mousepad", 10},  // told apart by the app id
@@ -56,12 +62,24 @@ TEST(ToplevelOwners, OneProcessOrNone) {
       {"fish", "alacritty", std::nullopt},         // none
       {"x", "org.example.Very-Long-Program", 24},  // the kernel keeps 15 bytes
       {"", "", std::nullopt},
+      // Two processes' dialogs alike: once one has its owner, the other is
+      // the other process's; with both owned, a third is nobody's known.
+      {"Add a new entry", "zenity", std::nullopt},
+      {"Add a new entry", "zenity", 15, {{14, "Add a new entry"}}},
+      {"Add a new entry",
+       "zenity",
+       std::nullopt,
+       {{14, "Add a new entry"}, {15, "Add a new entry"}}},
+      // A process with two windows of one title keeps the second; a third is
+      // the one off the bus named so.
+      {"Find", "org.xfce.mousepad", 16, {{16, "Find"}}},
+      {"Find", "org.xfce.mousepad", 23, {{16, "Find"}, {16, "Find"}}},
   };
   for (const auto& c : cases) {
     Toplevel toplevel;
     toplevel.title = c.title;
     toplevel.appId = c.appId;
-    EXPECT_EQ(ownerOfToplevel(toplevel, titles, comm, processes), c.owner)
+    EXPECT_EQ(ownerOfToplevel(toplevel, titles, c.owned, comm, processes), c.owner)
         << c.title << " / " << c.appId;
   }
 }
@@ -73,15 +91,16 @@ class ToplevelDesktopOnSway : public SwayDesktopTest {
     if (IsSkipped()) return;
     auto toplevels = ForeignToplevels::connect();
     ASSERT_TRUE(toplevels) << "sway offers no foreign toplevel management";
-    desktop_ = std::make_shared<ToplevelDesktop>(std::move(toplevels), [this](const Toplevel& t) {
-      return ownerOfToplevel(
-          t, ax_.windowTitles(),
-          [](platform::Pid pid) -> std::optional<std::string> {
-            const auto info = linux_backend::readProcInfo(pid);
-            return info ? std::optional(info->comm) : std::nullopt;
-          },
-          linux_backend::runningProcesses);
-    });
+    desktop_ = std::make_shared<ToplevelDesktop>(
+        std::move(toplevels), [this](const Toplevel& t, const OwnedToplevels& owned) {
+          return ownerOfToplevel(
+              t, ax_.windowTitles(), owned,
+              [](platform::Pid pid) -> std::optional<std::string> {
+                const auto info = linux_backend::readProcInfo(pid);
+                return info ? std::optional(info->comm) : std::nullopt;
+              },
+              linux_backend::runningProcesses);
+        });
   }
 
   std::optional<pid_t> focusedPid() {

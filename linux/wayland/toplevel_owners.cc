@@ -33,14 +33,15 @@ bool namesProcess(const std::string& appId, const std::string& comm) {
 }  // namespace
 
 std::optional<platform::Pid> ownerOfToplevel(
-    const Toplevel& toplevel, const WindowTitles& titles,
+    const Toplevel& toplevel, const WindowTitles& titles, const OwnedToplevels& owned,
     const std::function<std::optional<std::string>(platform::Pid)>& commandName,
     const std::function<std::vector<std::pair<platform::Pid, std::string>>()>& processes) {
   std::vector<platform::Pid> titled;
   if (!toplevel.title.empty()) {
     for (const auto& [pid, names] : titles) {
-      if (std::find(names.begin(), names.end(), toplevel.title) != names.end() &&
-          std::find(titled.begin(), titled.end(), pid) == titled.end())
+      const auto shown = std::count(names.begin(), names.end(), toplevel.title);
+      const auto taken = std::count(owned.begin(), owned.end(), std::pair(pid, toplevel.title));
+      if (shown > taken && std::find(titled.begin(), titled.end(), pid) == titled.end())
         titled.push_back(pid);
     }
   }
