@@ -92,17 +92,40 @@ constexpr std::array<BaseKey, 67> kBaseKeys{{
 
 constexpr uint32_t kEvdevOffset = 8;  // xkb key codes count from evdev's plus 8
 
+// The keys text goes on: the keypad's and the language keys of ISO,
+// Japanese and Korean keyboards, none of which does anything of its own.
+// Chromium takes a key whose character a US keyboard lacks by the code's
+// own key: at F1 it opened its help, at F3 its find bar, at F6 and on the
+// browser keys it moved the focus or the page, at the arrows, modifiers,
+// Menu and the edit and media keys it typed nothing, and at codes that name
+// no key it dropped the key (measured, Chromium 156 on sway 1.7: a Cyrillic
+// letter on each code from 1 to 247, in an --app window and a plain one;
+// these took the letter and é in both).
+constexpr std::array<uint32_t, 31> kSpareKeys{
+    55,                                                     // KP *
+    71,  72,  73,  74, 75, 76, 77, 78, 79, 80, 81, 82, 83,  // KP 7 to KP .
+    85,                                                     // Zenkaku/Hankaku
+    86,                                                     // ISO <>
+    89,  90,  91,  92, 93, 94,                              // Ro to Muhenkan
+    98,                                                     // KP /
+    117, 118, 121,                                          // KP =, KP ±, KP ,
+    122, 123, 124,                                          // Hangeul, Hanja, Yen
+    179, 180,                                               // KP ( and )
+};
+
 // Real modifiers in xkb's order: Shift, Lock, Control, Mod1 ... Mod5.
 constexpr uint32_t kShiftMask = 1u << 0, kControlMask = 1u << 2, kMod1Mask = 1u << 3,
                    kMod4Mask = 1u << 6;
 
-constexpr size_t kSpareCodes =
-    TypingKeymap::kMaxCode - TypingKeymap::kMinCode + 1 - kBaseKeys.size();
+constexpr size_t kSpareCodes = kSpareKeys.size();
 
-bool isBaseCode(uint32_t code) {
-  return std::any_of(kBaseKeys.begin(), kBaseKeys.end(),
-                     [&](const BaseKey& k) { return k.evdev + kEvdevOffset == code; });
+constexpr bool spareKeysAreFree() {
+  for (uint32_t spare : kSpareKeys)
+    for (const BaseKey& k : kBaseKeys)
+      if (k.evdev == spare) return false;
+  return true;
 }
+static_assert(spareKeysAreFree());
 
 std::string keysymName(Keysym keysym) {
   char name[64];
@@ -172,8 +195,8 @@ bool TypingKeymap::bind(std::span<const Keysym> keysyms, bool* changed) {
       continue;
     }
     std::optional<uint32_t> free;
-    for (uint32_t code = kMinCode; code <= kMaxCode && !free; ++code)
-      if (!isBaseCode(code) && !spare_.contains(code)) free = code;
+    for (uint32_t evdev : kSpareKeys)
+      if (!free && !spare_.contains(evdev + kEvdevOffset)) free = evdev + kEvdevOffset;
     if (!free) {
       // Every spare code holds a keysym: the one typed longest ago, and not
       // by this text, makes way.

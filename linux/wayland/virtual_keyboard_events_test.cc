@@ -128,7 +128,7 @@ TEST(VirtualKeyboardKeymap, ModifierKeysAndMasksAreTheKeymapsOwn) {
 
 TEST(VirtualKeyboardKeymap, WhenSpareKeysRunOutTheKeysymTypedLongestAgoMakesWay) {
   const size_t capacity = spareCapacity();
-  ASSERT_GT(capacity, 150u);  // room for a page of any script
+  ASSERT_GT(capacity, 26u);  // more letters than the Latin alphabet's at once
   TypingKeymap keymap;
   bool changed = false;
   const std::vector<Keysym> first = ideographs(1);
