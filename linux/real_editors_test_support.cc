@@ -168,11 +168,7 @@ const std::vector<Editor>& all() {
              onWayland() ? "--ozone-platform=wayland" : "--ozone-platform=x11",
              "--app=file://" + page(dir).string()};
        },
-       40, true, true,
-       // Measured with Chromium 156 on sway 1.7: typed keys reach the page
-       // (a screenshot shows them), but the typed word and a selection never
-       // read back over the accessibility bus.
-       "Chromium's Wayland side: typing and selections never read back over the bus"},
+       40, !onWayland(), true},
   };
   return editors;
 }

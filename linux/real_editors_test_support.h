@@ -70,7 +70,8 @@ struct Editor {
   // Seconds a cold start may take before the text shows.
   int startSeconds = 20;
   // Whether text beyond the BMP can be written: Firefox takes no
-  // editable-text writes, and follows typed emoji with a U+FEFF of its own.
+  // editable-text writes, and follows typed emoji with a U+FEFF of its own;
+  // Chromium's Wayland side takes a typed one as its low 16 bits.
   bool writesEmoji = true;
   // Whether a selection over two lines is placed line by line, measured:
   // Qt's plain text editor gives every line the first line's place on

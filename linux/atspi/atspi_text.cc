@@ -288,7 +288,7 @@ bool showsAt(TextReader& text, std::optional<int64_t> count, int64_t at, std::st
 AxError typeOver(AtspiAccessible* accessible, AtspiAccessible* focusHolder, TextReader& text,
                  const TextTypist& typist, CodePointSpan span, int64_t count,
                  std::string_view inserted, int64_t length) {
-  if (!typist || inserted.empty() || !text.takesTyped(inserted) ||
+  if (!typist || inserted.empty() || !text.takesTyped(inserted, typist.wayland) ||
       !hasState(focusHolder, ATSPI_STATE_FOCUSED))
     return platform::kAxErrorFailure;
   // In a terminal keys go to the running program, not over the selection.
@@ -296,7 +296,7 @@ AxError typeOver(AtspiAccessible* accessible, AtspiAccessible* focusHolder, Text
     return platform::kAxErrorFailure;
   const auto now = text.selection();
   if (!now || now->start != span.start || now->end != span.end) return platform::kAxErrorFailure;
-  if (!typist(inserted)) return platform::kAxErrorFailure;
+  if (!typist.type(inserted)) return platform::kAxErrorFailure;
   return showsAt(text, count - (span.end - span.start) + length, span.start, inserted, length,
                  kTypedPolls)
              ? kAxSuccess

@@ -95,6 +95,9 @@ const TextReader::Toolkit& TextReader::toolkit() {
                        // Firefox follows a typed character beyond the BMP with
                        // a U+FEFF of its own.
                        .typesAstral = toolkit != "Gecko",
+                       // Chromium's Wayland side takes one as its low 16
+                       // bits (U+1F600 showed U+F600).
+                       .typesAstralFromWayland = toolkit != "Gecko" && !chromium,
                        .lazyGeometry = toolkit == "Gecko",
                        .emptyGeometryAtFirst = chromium,
                        .placesCaretBackwards = libreOffice};
@@ -107,8 +110,8 @@ int64_t TextReader::offsetsIn(std::string_view utf8) {
   return toolkit().countsUnits ? offsets.units() : offsets.codePoints();
 }
 
-bool TextReader::takesTyped(std::string_view utf8) {
-  if (toolkit().typesAstral) return true;
+bool TextReader::takesTyped(std::string_view utf8, bool waylandKeys) {
+  if (waylandKeys ? toolkit().typesAstralFromWayland : toolkit().typesAstral) return true;
   const Utf16Offsets offsets(utf8);
   return offsets.units() == offsets.codePoints();
 }

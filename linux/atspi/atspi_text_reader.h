@@ -49,8 +49,9 @@ class TextReader {
   // insertion of it is given with (Qt takes characters, the others bytes).
   int64_t offsetsIn(std::string_view utf8);
   int64_t insertLength(std::string_view utf8);
-  // Whether keys typing the text would show it exactly.
-  bool takesTyped(std::string_view utf8);
+  // Whether keys typing the text, from a Wayland keyboard or X11's, would
+  // show it exactly.
+  bool takesTyped(std::string_view utf8, bool waylandKeys);
   // Whether extents are fetched on the first ask, zeros until then.
   bool lazyGeometry() { return toolkit().lazyGeometry; }
   // Whether a range's extents may come back empty at the first ask.
@@ -80,6 +81,7 @@ class TextReader {
     bool selectionTwiceConverted = false;  // see selection()
     bool insertsUnits = false;             // insertion lengths in UTF-16 units (Qt)
     bool typesAstral = true;               // takes typed characters beyond the BMP
+    bool typesAstralFromWayland = true;    // the same, from a Wayland keyboard
     bool lazyGeometry = false;             // extents fetched on the first ask (Firefox)
     bool emptyGeometryAtFirst = false;     // Chromium
     bool placesCaretBackwards = false;     // LibreOffice

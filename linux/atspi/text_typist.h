@@ -7,7 +7,14 @@
 
 namespace mh::atspi {
 
-// False when the text cannot be typed.
-using TextTypist = std::function<bool(std::string_view utf8)>;
+struct TextTypist {
+  // False when the text cannot be typed.
+  std::function<bool(std::string_view utf8)> type;
+  // Whether the keys come from a Wayland keyboard, which toolkits read
+  // otherwise than X11's keys.
+  bool wayland = false;
+
+  explicit operator bool() const { return static_cast<bool>(type); }
+};
 
 }  // namespace mh::atspi
