@@ -94,13 +94,10 @@ constexpr uint32_t kEvdevOffset = 8;  // xkb key codes count from evdev's plus 8
 
 // The keys text goes on: the keypad's and the language keys of ISO,
 // Japanese and Korean keyboards, none of which does anything of its own.
-// Chromium takes a key whose character a US keyboard lacks by the code's
-// own key: at F1 it opened its help, at F3 its find bar, at F6 and on the
-// browser keys it moved the focus or the page, at the arrows, modifiers,
-// Menu and the edit and media keys it typed nothing, and at codes that name
-// no key it dropped the key (measured, Chromium 156 on sway 1.7: a Cyrillic
-// letter on each code from 1 to 247, in an --app window and a plain one;
-// these took the letter and é in both).
+// Chromium takes a key whose character a US keyboard lacks for what its
+// code is on a US keyboard: F1 opened its help, F3 its find bar, and the
+// other function, browser, edit and media keys, arrows and modifiers acted
+// or typed nothing (docs/wayland.md, Keys and text).
 constexpr std::array<uint32_t, 31> kSpareKeys{
     55,                                                     // KP *
     71,  72,  73,  74, 75, 76, 77, 78, 79, 80, 81, 82, 83,  // KP 7 to KP .
