@@ -1,7 +1,5 @@
 #include "apps/app_classification.h"
 
-#include <cctype>
-
 #include "text/unicode.h"
 
 namespace mh::apps {
@@ -23,12 +21,6 @@ CachedAppInfo classifyApp(const std::optional<std::string>& bundleId,
   info.isOneNote = info.bundleId == "com.microsoft.onenote.mac";
   info.isIWork = lowerId.starts_with("com.apple.iwork.");
   info.token = info.isOutlook ? "outlook" : browser ? *browser : info.localizedName;
-  // A family token tells the host and the commands that the host reads the
-  // browser itself, which only a browser told by its bundle id is. Linux
-  // names Chromium on Wayland by its app id or program, "chromium"; X11
-  // names it "Chromium", as this does.
-  if (!browser && browserTokens().count(info.token))
-    info.token[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(info.token[0])));
   return info;
 }
 

@@ -59,8 +59,6 @@ TEST(ClassifyApp, AppliesEachRuleToTheReportedFacts) {
       {"nothing known", std::nullopt, std::nullopt, record("", "", "")},
       {"chrome with a capital C", "com.google.Chrome", "Google Chrome",
        record("com.google.Chrome", "Google Chrome", "chrome", {kBrowser})},
-      {"named as a family, no browser", "chromium", "chromium",
-       record("chromium", "chromium", "Chromium")},
       {"Outlook by name", "com.example.mail", "Outlook",
        record("com.example.mail", "Outlook", "outlook", {kOutlook})},
       {"Outlook by bundle id", "com.microsoft.Outlook", std::nullopt,

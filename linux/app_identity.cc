@@ -1,5 +1,9 @@
 #include "linux/app_identity.h"
 
+#include <cctype>
+
+#include "apps/app_info.h"
+
 namespace mh::linux_backend {
 
 namespace {
@@ -40,6 +44,13 @@ AppIdentity identifyApplication(const std::optional<WindowIdentity>& window,
     identity.localizedName = nonEmpty(window->wmClass);
   }
   if (!identity.localizedName) identity.localizedName = nonEmpty(comm);
+  // X11's class names Chromium "Chromium"; its Wayland app id and its program
+  // name say "chromium", a browser family's token, which the host takes for
+  // a browser it reads itself, and the helper then reads nothing of it.
+  if (identity.localizedName && apps::browserTokens().count(*identity.localizedName)) {
+    char& first = identity.localizedName->front();
+    first = static_cast<char>(std::toupper(static_cast<unsigned char>(first)));
+  }
   return identity;
 }
 

@@ -36,6 +36,11 @@ TEST(AppIdentity, ReverseDnsIdFirstThenWindowClassThenCommandName) {
       {"window without a class", WindowIdentity{}, "tool", std::nullopt, "tool"},
       {"no window at all", std::nullopt, "bash", std::nullopt, "bash"},
       {"nothing known", std::nullopt, "", std::nullopt, std::nullopt},
+      // Chromium on Wayland (its app id as the class) and as a bare process.
+      {"a name that reads as a browser's token",
+       WindowIdentity{std::nullopt, std::nullopt, std::nullopt, "chromium"}, "chromium", "chromium",
+       "Chromium"},
+      {"a program name that reads as one", std::nullopt, "chrome", std::nullopt, "Chrome"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
