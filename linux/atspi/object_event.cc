@@ -18,28 +18,51 @@ std::optional<ObjectEvent> readObjectEvent(DBusMessage* message) {
     event.kind = ObjectEvent::kCaretMoved;
   else if (dbus_message_is_signal(message, kObjectEvents, "StateChanged"))
     event.kind = ObjectEvent::kFocus;
+  else if (dbus_message_is_signal(message, kObjectEvents, "TextChanged"))
+    event.kind = ObjectEvent::kTextInserted;  // or deleted: told by the kind below
   else
     return std::nullopt;
   const char* sender = dbus_message_get_sender(message);
   const char* path = dbus_message_get_path(message);
   if (!sender || !path) return std::nullopt;
-  // The kind ("focused" for the focus; a caret move's is empty), then the
-  // first detail.
+  // The kind ("focused" for the focus; "insert" or "delete", GTK adding
+  // ":system", for text; a caret move's is empty), then the details and the
+  // inserted text.
   DBusMessageIter args;
   if (!dbus_message_iter_init(message, &args) ||
       dbus_message_iter_get_arg_type(&args) != DBUS_TYPE_STRING)
     return std::nullopt;
   const char* kind = nullptr;
   dbus_message_iter_get_basic(&args, &kind);
-  if (event.kind == ObjectEvent::kFocus && std::string_view(kind ? kind : "") != "focused")
-    return std::nullopt;
-  if (!dbus_message_iter_next(&args) || dbus_message_iter_get_arg_type(&args) != DBUS_TYPE_INT32)
-    return std::nullopt;
-  dbus_int32_t detail = 0;
-  dbus_message_iter_get_basic(&args, &detail);
+  const std::string_view named(kind ? kind : "");
+  if (event.kind == ObjectEvent::kFocus && named != "focused") return std::nullopt;
+  if (event.kind == ObjectEvent::kTextInserted) {
+    if (named.starts_with("delete"))
+      event.kind = ObjectEvent::kTextDeleted;
+    else if (!named.starts_with("insert"))
+      return std::nullopt;
+  }
+  dbus_int32_t details[2] = {};
+  for (dbus_int32_t& detail : details) {
+    if (!dbus_message_iter_next(&args) || dbus_message_iter_get_arg_type(&args) != DBUS_TYPE_INT32)
+      return std::nullopt;
+    dbus_message_iter_get_basic(&args, &detail);
+  }
+  if (event.kind == ObjectEvent::kTextInserted) {
+    DBusMessageIter data;
+    if (!dbus_message_iter_next(&args) ||
+        dbus_message_iter_get_arg_type(&args) != DBUS_TYPE_VARIANT)
+      return std::nullopt;
+    dbus_message_iter_recurse(&args, &data);
+    if (dbus_message_iter_get_arg_type(&data) != DBUS_TYPE_STRING) return std::nullopt;
+    const char* text = nullptr;
+    dbus_message_iter_get_basic(&data, &text);
+    event.text = text ? text : "";
+  }
   event.bus = sender;
   event.path = path;
-  event.detail = detail;
+  event.detail = details[0];
+  event.length = details[1];
   return event;
 }
 

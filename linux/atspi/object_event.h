@@ -1,6 +1,7 @@
 // The object events the key tap follows besides keys: an object's caret
-// moving, and an object taking or losing the focus, as applications emit
-// them on the accessibility bus. Pure reading: no bus needed.
+// moving, an object taking or losing the focus, and text arriving in an
+// object or leaving it, as applications emit them on the accessibility bus.
+// Pure reading: no bus needed.
 #pragma once
 
 #include <optional>
@@ -11,11 +12,15 @@ struct DBusMessage;
 namespace mh::atspi {
 
 struct ObjectEvent {
-  enum Kind { kCaretMoved, kFocus };
+  enum Kind { kCaretMoved, kFocus, kTextInserted, kTextDeleted };
   Kind kind = kCaretMoved;
   std::string bus;   // the sender's unique name
   std::string path;  // the object's path
-  int detail = 0;    // the caret's offset; 1 when the focus arrives, 0 when it goes
+  // The caret's offset; 1 when the focus arrives, 0 when it goes; where text
+  // arrives or leaves.
+  int detail = 0;
+  int length = 0;    // of the text that arrives or leaves
+  std::string text;  // UTF-8: the text that arrives
 };
 
 // Absent for any other message.

@@ -3,7 +3,9 @@
 // keyboard) from the user's (through a keyboard of their own): the typed-word
 // tracker must never take the helper's replacement for the user's typing.
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
+#include <fstream>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -12,7 +14,7 @@
 #include "events/event_tag.h"
 #include "linux/atspi/atspi_accessibility.h"
 #include "linux/atspi/ax_read_test_support.h"
-#include "linux/atspi/caret_moves.h"
+#include "linux/atspi/bus_typing.h"
 #include "linux/atspi/gtk_app_test_support.h"
 #include "linux/linux_platform.h"
 #include "linux/wayland/sway_desktop_test_support.h"
@@ -28,11 +30,31 @@ using testing::waitUntil;
 
 struct TapCase {
   const char* toolkit;
+  // "{page}": a page whose text area holds the focus; "{dir}": a directory
+  // of the test's own.
   std::vector<std::string> program;
 };
 
 class WaylandTap : public testing::SwayDesktopTest,
                    public ::testing::WithParamInterface<TapCase> {};
+
+// The case's program, its page written where it names one.
+std::vector<std::string> programOf(const TapCase& c) {
+  std::vector<std::string> args = c.program;
+  char dir[] = "/tmp/mh-tap-XXXXXX";
+  if (!mkdtemp(dir)) return {};
+  const std::string page = std::string(dir) + "/page.html";
+  std::ofstream(page) << "<!doctype html><title>tap</title><textarea autofocus></textarea>";
+  for (std::string& arg : args) {
+    if (const size_t at = arg.find("{page}"); at != std::string::npos) arg.replace(at, 6, page);
+    if (const size_t at = arg.find("{dir}"); at != std::string::npos) arg.replace(at, 5, dir);
+  }
+  return args;
+}
+
+// Chromium tells where its focus is once its accessibility is on, which the
+// first read of it switches on, and follows no key the tap hears until then.
+void settle() { std::this_thread::sleep_for(std::chrono::seconds(1)); }
 
 // Text typed through `events`, as if from the source with `userData`.
 void type(platform::Events& events, const std::string& utf8, int64_t userData) {
@@ -68,7 +90,7 @@ TEST_P(WaylandTap, HearsTheUsersKeysAndTellsTheHelpersApart) {
   ASSERT_TRUE(tap) << "the accessibility registry took no listener";
   std::thread tapThread([&] { tap->run(); });
 
-  const auto entry = launch(GetParam().program);
+  const auto entry = launch(programOf(GetParam()));
   ASSERT_TRUE(entry);
   const platform::AxElement app = p.ax.createApplication(*entry);
   auto shown = [&]() -> std::string {
@@ -78,6 +100,7 @@ TEST_P(WaylandTap, HearsTheUsersKeysAndTellsTheHelpersApart) {
   ASSERT_TRUE(waitUntil([&] {
     return read<platform::AxElement>(p.ax, app, "AXFocusedUIElement").has_value();
   })) << "the entry never took the focus";
+  settle();
 
   type(*user, "ab", 0);
   ASSERT_TRUE(waitUntil([&] { return shown() == "ab"; })) << "the entry shows " << shown();
@@ -111,13 +134,16 @@ TEST_P(WaylandTap, TheTrackerEndsTheWordWhereTheCaretJumpsButNotForTheHelpersWri
   auto tracker = std::make_unique<tracker::TypedWordTracker>();
   tracker->start(p);
 
-  const auto pid = launch(GetParam().program);
+  const auto pid = launch(programOf(GetParam()));
   ASSERT_TRUE(pid);
   const platform::AxElement app = p.ax.createApplication(*pid);
   std::optional<platform::AxElement> field;
   ASSERT_TRUE(waitUntil([&] {
     return (field = read<platform::AxElement>(p.ax, app, "AXFocusedUIElement")).has_value();
   })) << "the editor never took the focus";
+  settle();
+  field = read<platform::AxElement>(p.ax, app, "AXFocusedUIElement");
+  ASSERT_TRUE(field);
   auto shown = [&] { return read<std::string>(p.ax, *field, "AXValue").value_or(""); };
   auto word = [&] { return tracker->current().word; };
   // Not the helper's accessibility: its writes are nobody's the tap knows.
@@ -131,7 +157,7 @@ TEST_P(WaylandTap, TheTrackerEndsTheWordWhereTheCaretJumpsButNotForTheHelpersWri
   ASSERT_TRUE(waitUntil([&] { return word() == "hello"; })) << "the tracker has " << word();
 
   // A click straight after a key is taken for the key's.
-  std::this_thread::sleep_for(2 * atspi::CaretMoves::kKeyExplains);
+  std::this_thread::sleep_for(2 * atspi::BusTyping::kKeyExplains);
   ASSERT_EQ(someoneElse.setAttribute(*othersField, "AXSelectedTextRange", platform::Range{0, 0}),
             platform::kAxSuccess);
   EXPECT_TRUE(waitUntil([&] { return word().empty(); })) << "the tracker still has " << word();
@@ -139,7 +165,7 @@ TEST_P(WaylandTap, TheTrackerEndsTheWordWhereTheCaretJumpsButNotForTheHelpersWri
   ASSERT_TRUE(waitUntil([&] { return shown() == "wohello"; })) << "the editor shows " << shown();
   ASSERT_TRUE(waitUntil([&] { return word() == "wo"; })) << "the tracker has " << word();
 
-  std::this_thread::sleep_for(2 * atspi::CaretMoves::kKeyExplains);
+  std::this_thread::sleep_for(2 * atspi::BusTyping::kKeyExplains);
   ASSERT_EQ(p.ax.setAttribute(*field, "AXSelectedTextRange", platform::Range{7, 0}),
             platform::kAxSuccess);
   ASSERT_TRUE(waitUntil([&] {
@@ -157,10 +183,16 @@ TEST_P(WaylandTap, TheTrackerEndsTheWordWhereTheCaretJumpsButNotForTheHelpersWri
 
 // Qt forwards keys only while some client listens for an object event, which
 // the tap's own registration sees to: the Qt case fails without it.
-INSTANTIATE_TEST_SUITE_P(Toolkits, WaylandTap,
-                         ::testing::Values(TapCase{"Gtk", {"zenity", "--entry", "--entry-text="}},
-                                           TapCase{"Qt", {"featherpad"}}),
-                         [](const auto& tested) { return std::string(tested.param.toolkit); });
+INSTANTIATE_TEST_SUITE_P(
+    Toolkits, WaylandTap,
+    ::testing::Values(TapCase{"Gtk", {"zenity", "--entry", "--entry-text="}},
+                      TapCase{"Qt", {"featherpad"}},
+                      // Forwards no keys: its typing shows as text.
+                      TapCase{"Chromium",
+                              {"chromium", "--no-sandbox", "--no-first-run", "--disable-gpu",
+                               "--password-store=basic", "--user-data-dir=/tmp/mh-tap-chromium",
+                               "--ozone-platform=wayland", "--app=file://{page}"}}),
+    [](const auto& tested) { return std::string(tested.param.toolkit); });
 
 }  // namespace
 }  // namespace mh::wayland
