@@ -27,18 +27,20 @@ BusTyping::Seen BusTyping::moved(const Object& object, int offset, Clock::time_p
   return explained || typingStep ? Seen{} : ends();
 }
 
-BusTyping::Seen BusTyping::inserted(const Object& object, int start, std::u16string_view text,
-                                    Clock::time_point at, bool ownEdit) {
+BusTyping::Seen BusTyping::inserted(const Object& object, int start, int length,
+                                    std::u16string_view text, Clock::time_point at, bool ownEdit) {
   if (focus_ != object) return {};
   // Where the caret stands is not known right after the focus came: the
   // text is taken for typed there.
   const bool atCaret = !offset_ || *offset_ == start;
-  offset_ = start + static_cast<int>(text.size());
+  offset_ = start + length;
   // A forwarded key has told the tracker already.
   if (afterKey(at) || ownEdit) return {};
   size_t characters = 0;
   for (size_t i = 0; i < text.size(); ++characters) U16_FWD_1(text.data(), i, text.size());
-  if (!atCaret || text.empty() || characters > kMaxTypedRun) return ends();
+  if (!atCaret || text.empty() || length <= 0 || static_cast<size_t>(length) > kMaxTypedRun ||
+      characters > kMaxTypedRun)
+    return ends();
   return {Seen::kTyped, std::u16string(text)};
 }
 

@@ -57,7 +57,8 @@ TEST_P(BusTypingRules, TellTheTrackerOnlyWhatNoKeyToldIt) {
         seen.push_back(typing.moved(r.object, r.offset, at, r.ownEdit));
         break;
       case Report::kInsert:
-        seen.push_back(typing.inserted(r.object, r.offset, r.text, at, r.ownEdit));
+        seen.push_back(typing.inserted(r.object, r.offset, static_cast<int>(r.text.size()), r.text,
+                                       at, r.ownEdit));
         break;
       case Report::kDelete:
         seen.push_back(typing.deleted(r.object, r.offset, r.length, at, r.ownEdit));

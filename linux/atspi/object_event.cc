@@ -57,7 +57,13 @@ std::optional<ObjectEvent> readObjectEvent(DBusMessage* message) {
     if (dbus_message_iter_get_arg_type(&data) != DBUS_TYPE_STRING) return std::nullopt;
     const char* text = nullptr;
     dbus_message_iter_get_basic(&data, &text);
-    event.text = text ? text : "";
+    std::string_view arrived(text ? text : "");
+    if (arrived.size() > ObjectEvent::kTextKept) {
+      size_t cut = ObjectEvent::kTextKept;
+      while (cut > 0 && (static_cast<unsigned char>(arrived[cut]) & 0xC0) == 0x80) --cut;
+      arrived = arrived.substr(0, cut);
+    }
+    event.text = std::string(arrived);
   }
   event.bus = sender;
   event.path = path;

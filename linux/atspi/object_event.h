@@ -19,8 +19,11 @@ struct ObjectEvent {
   // The caret's offset; 1 when the focus arrives, 0 when it goes; where text
   // arrives or leaves.
   int detail = 0;
-  int length = 0;    // of the text that arrives or leaves
-  std::string text;  // UTF-8: the text that arrives
+  int length = 0;  // of the text that arrives or leaves
+  // UTF-8: the text that arrives, its first kTextKept bytes at most (cut
+  // between characters): what typing brings is short, a paste may be huge.
+  std::string text;
+  static constexpr size_t kTextKept = 256;
 };
 
 // Absent for any other message.
