@@ -35,8 +35,25 @@ struct TapCase {
   std::vector<std::string> program;
 };
 
-class WaylandTap : public testing::SwayDesktopTest,
-                   public ::testing::WithParamInterface<TapCase> {};
+class WaylandTap : public testing::SwayDesktopTest, public ::testing::WithParamInterface<TapCase> {
+ protected:
+  void SetUp() override {
+    SwayDesktopTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    const std::string& program = GetParam().program.front();
+    if (!atspi::testing::programInstalled(program)) GTEST_SKIP() << program << " is not installed";
+    // The user's keyboard first: sway focuses nothing before a keyboard exists.
+    user_ = VirtualKeyboardEvents::create([] { return std::nullopt; });
+    ASSERT_TRUE(user_);
+    backend_ = std::make_unique<linux_backend::LinuxPlatform>();
+    if (backend_->desktop() != linux_backend::Desktop::kWayland) GTEST_SKIP() << "not on sway";
+    if (!backend_->platform().ax.isProcessTrusted())
+      GTEST_SKIP() << "the AT-SPI bus does not answer";
+  }
+
+  std::unique_ptr<VirtualKeyboardEvents> user_;
+  std::unique_ptr<linux_backend::LinuxPlatform> backend_;  // reset ends its taps' run()
+};
 
 // The case's program, its page written where it names one.
 std::vector<std::string> programOf(const TapCase& c) {
@@ -66,15 +83,7 @@ void type(platform::Events& events, const std::string& utf8, int64_t userData) {
 }
 
 TEST_P(WaylandTap, HearsTheUsersKeysAndTellsTheHelpersApart) {
-  const std::string& program = GetParam().program.front();
-  if (!atspi::testing::programInstalled(program)) GTEST_SKIP() << program << " is not installed";
-  // The user's keyboard first: sway focuses nothing before a keyboard exists.
-  auto user = VirtualKeyboardEvents::create([] { return std::nullopt; });
-  ASSERT_TRUE(user);
-  auto backend = std::make_unique<linux_backend::LinuxPlatform>();
-  if (backend->desktop() != linux_backend::Desktop::kWayland) GTEST_SKIP() << "not on sway";
-  platform::Platform& p = backend->platform();
-  if (!p.ax.isProcessTrusted()) GTEST_SKIP() << "the AT-SPI bus does not answer";
+  platform::Platform& p = backend_->platform();
 
   std::mutex lock;
   std::string heard;  // each key's text, upper case where it was the helper's
@@ -102,11 +111,11 @@ TEST_P(WaylandTap, HearsTheUsersKeysAndTellsTheHelpersApart) {
   })) << "the entry never took the focus";
   settle();
 
-  type(*user, "ab", 0);
+  type(*user_, "ab", 0);
   ASSERT_TRUE(waitUntil([&] { return shown() == "ab"; })) << "the entry shows " << shown();
   type(p.events, "cd", events::syntheticEventMarker);
   ASSERT_TRUE(waitUntil([&] { return shown() == "abcd"; })) << "the entry shows " << shown();
-  type(*user, "e", 0);
+  type(*user_, "e", 0);
   ASSERT_TRUE(waitUntil([&] { return shown() == "abcde"; })) << "the entry shows " << shown();
 
   EXPECT_TRUE(waitUntil([&] {
@@ -115,7 +124,7 @@ TEST_P(WaylandTap, HearsTheUsersKeysAndTellsTheHelpersApart) {
   })) << "heard \""
       << heard << "\"";
 
-  backend.reset();  // ends the tap's run()
+  backend_.reset();  // ends the tap's run()
   tapThread.join();
 }
 
@@ -123,14 +132,7 @@ TEST_P(WaylandTap, HearsTheUsersKeysAndTellsTheHelpersApart) {
 // ends the word instead. Another client moving the caret plays the click;
 // the helper's own write moves it as far and ends nothing.
 TEST_P(WaylandTap, TheTrackerEndsTheWordWhereTheCaretJumpsButNotForTheHelpersWrites) {
-  const std::string& program = GetParam().program.front();
-  if (!atspi::testing::programInstalled(program)) GTEST_SKIP() << program << " is not installed";
-  auto user = VirtualKeyboardEvents::create([] { return std::nullopt; });
-  ASSERT_TRUE(user);
-  auto backend = std::make_unique<linux_backend::LinuxPlatform>();
-  if (backend->desktop() != linux_backend::Desktop::kWayland) GTEST_SKIP() << "not on sway";
-  platform::Platform& p = backend->platform();
-  if (!p.ax.isProcessTrusted()) GTEST_SKIP() << "the AT-SPI bus does not answer";
+  platform::Platform& p = backend_->platform();
   auto tracker = std::make_unique<tracker::TypedWordTracker>();
   tracker->start(p);
 
@@ -152,7 +154,7 @@ TEST_P(WaylandTap, TheTrackerEndsTheWordWhereTheCaretJumpsButNotForTheHelpersWri
   const auto othersField = read<platform::AxElement>(someoneElse, othersApp, "AXFocusedUIElement");
   ASSERT_TRUE(othersField);
 
-  type(*user, "hello", 0);
+  type(*user_, "hello", 0);
   ASSERT_TRUE(waitUntil([&] { return shown() == "hello"; })) << "the editor shows " << shown();
   ASSERT_TRUE(waitUntil([&] { return word() == "hello"; })) << "the tracker has " << word();
 
@@ -161,7 +163,7 @@ TEST_P(WaylandTap, TheTrackerEndsTheWordWhereTheCaretJumpsButNotForTheHelpersWri
   ASSERT_EQ(someoneElse.setAttribute(*othersField, "AXSelectedTextRange", platform::Range{0, 0}),
             platform::kAxSuccess);
   EXPECT_TRUE(waitUntil([&] { return word().empty(); })) << "the tracker still has " << word();
-  type(*user, "wo", 0);
+  type(*user_, "wo", 0);
   ASSERT_TRUE(waitUntil([&] { return shown() == "wohello"; })) << "the editor shows " << shown();
   ASSERT_TRUE(waitUntil([&] { return word() == "wo"; })) << "the tracker has " << word();
 
@@ -173,11 +175,11 @@ TEST_P(WaylandTap, TheTrackerEndsTheWordWhereTheCaretJumpsButNotForTheHelpersWri
   }));
   // Past the time the helper's write counts as its own.
   std::this_thread::sleep_for(atspi::OwnEdits::kReportedWithin);
-  type(*user, "r", 0);
+  type(*user_, "r", 0);
   ASSERT_TRUE(waitUntil([&] { return shown() == "wohellor"; })) << "the editor shows " << shown();
   EXPECT_TRUE(waitUntil([&] { return word() == "wor"; })) << "the tracker has " << word();
 
-  backend.reset();  // ends the tap's run()
+  backend_.reset();  // ends the tap's run()
   tracker.reset();
 }
 
