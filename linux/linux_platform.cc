@@ -136,18 +136,18 @@ void LinuxPlatform::useX11() {
 void LinuxPlatform::typeThroughKeys() {
   auto* atspi = dynamic_cast<atspi::AtspiAccessibility*>(ax_.get());
   if (!atspi) return;
-  atspi->setTypist({[this](std::string_view utf8) {
-                      // One line only: a line break would go out as nothing, or end a form.
-                      if (utf8.find_first_of("\r\n") != std::string_view::npos) return false;
-                      auto event = events_->createKeyboardEvent(nullptr, 0, true);
-                      if (!event) return false;
-                      event->unicode = text::toUtf16(utf8);
-                      // Tagged as the helper's, so the typed-word tracker passes over it.
-                      event->sourceUserData = events::syntheticEventMarker;
-                      events_->postToHidTap(*event);
-                      return true;
-                    },
-                    desktop_ == Desktop::kWayland});
+  const auto type = [this](std::string_view utf8) {
+    // One line only: a line break would go out as nothing, or end a form.
+    if (utf8.find_first_of("\r\n") != std::string_view::npos) return false;
+    auto event = events_->createKeyboardEvent(nullptr, 0, true);
+    if (!event) return false;
+    event->unicode = text::toUtf16(utf8);
+    // Tagged as the helper's, so the typed-word tracker passes over it.
+    event->sourceUserData = events::syntheticEventMarker;
+    events_->postToHidTap(*event);
+    return true;
+  };
+  atspi->setTypist({type, desktop_ == Desktop::kWayland});
 }
 
 }  // namespace mh::linux_backend
