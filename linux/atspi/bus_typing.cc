@@ -1,6 +1,6 @@
 #include "linux/atspi/bus_typing.h"
 
-#include <unicode/utf16.h>
+#include <unicode/ustring.h>
 
 #include <cstdlib>
 
@@ -36,8 +36,8 @@ BusTyping::Seen BusTyping::inserted(const Object& object, int start, int length,
   offset_ = start + length;
   // A forwarded key has told the tracker already.
   if (afterKey(at) || ownEdit) return {};
-  size_t characters = 0;
-  for (size_t i = 0; i < text.size(); ++characters) U16_FWD_1(text.data(), i, text.size());
+  const auto characters = static_cast<size_t>(u_countChar32(
+      reinterpret_cast<const UChar*>(text.data()), static_cast<int32_t>(text.size())));
   if (!atCaret || text.empty() || length <= 0 || static_cast<size_t>(length) > kMaxTypedRun ||
       characters > kMaxTypedRun)
     return ends();
